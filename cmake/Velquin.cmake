@@ -1,0 +1,43 @@
+# Shared build rules for the program, the plug-ins, the tools and the tests.
+
+function(velquin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELQUIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A plug-in library: <Name>.so in the game directory, with hidden symbols except
+# its extern "C" exports, bound to its own definitions so that two plug-ins that
+# carry the same code never share state.
+function(velquin_add_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_libraries(${name} PRIVATE velquin_plugin_api velquin_module_random ${ARG_LIBS})
+  velquin_warnings(${name})
+endfunction()
+
+# A GoogleTest executable registered with ctest, one ctest entry per test case.
+function(velquin_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${VELQUIN_GAME_DIR}")
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}"
+    VELQUIN_TEST_DIR="${CMAKE_BINARY_DIR}/tests"
+    VELQUIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  velquin_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()

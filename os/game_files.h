@@ -1,0 +1,33 @@
+// Files named as the game names them: relative to the game directory, with
+// backslashes, and spelt in any case ("art\Faces\Thael.pcx").
+//
+// Backslashes become slashes and each component is matched ignoring case
+// against what exists on disk. Keys built from names (the sprite cache's) keep
+// their own spelling; only opening translates.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace os {
+
+// The folder the game's data lives in: the executable's own folder unless set.
+const std::filesystem::path& GameDirectory();
+void SetGameDirectory(const std::filesystem::path& directory);
+
+// The existing file or folder that a game name denotes, or nothing.
+std::optional<std::filesystem::path> FindGameFile(std::string_view name);
+
+// The path to create or overwrite for a game name: existing folders are found
+// ignoring case, the rest is taken as spelt. Empty for a name with "." or "..".
+std::filesystem::path GameFilePath(std::string_view name);
+
+// fopen for a game name; reading needs the file to exist, writing creates it.
+FILE* OpenGameFile(std::string_view name, const char* mode);
+
+// True for a plain file name: not empty, no folder separator, not "." or "..".
+bool IsPlainName(std::string_view name);
+
+}  // namespace os

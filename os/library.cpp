@@ -1,0 +1,59 @@
+#include "os/library.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <system_error>
+
+#include "os/game_files.h"
+
+namespace os {
+namespace {
+
+// "Player.DLL" -> "Player.so"; a name without an extension gets one.
+std::string SharedObjectName(std::string_view name) {
+    std::string file(name);
+    size_t dot = file.rfind('.');
+    if (dot != std::string::npos) {
+        file.erase(dot);
+    }
+    return file + ".so";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindLibraryFile(std::string_view name) {
+    if (!IsPlainName(name)) {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> path = FindGameFile(SharedObjectName(name));
+    if (!path) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::canonical(*path, error);
+    if (error || !std::filesystem::is_regular_file(canonical, error)) {
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+LibraryHandle LoadLibrary(std::string_view name) {
+    std::optional<std::filesystem::path> path = FindLibraryFile(name);
+    return path ? dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+}
+
+void FreeLibrary(LibraryHandle library) {
+    if (library != nullptr) {
+        dlclose(library);
+    }
+}
+
+void* GetProcAddress(LibraryHandle library, const char* exportName) {
+    if (library == nullptr || exportName == nullptr) {
+        return nullptr;
+    }
+    return dlsym(library, exportName);
+}
+
+}  // namespace os

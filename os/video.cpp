@@ -1,0 +1,102 @@
+#include "os/video.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "os/window.h"
+
+namespace os {
+namespace {
+
+Pixel16Layout RequestedLayout() {
+    const char* format = std::getenv("VELQUIN_PIXEL_FORMAT");
+    return format != nullptr && std::strcmp(format, "555") == 0 ? Pixel16Layout::Rgb555
+                                                                 : Pixel16Layout::Rgb565;
+}
+
+uint32_t SdlFormatOf(Pixel16Layout layout) {
+    return layout == Pixel16Layout::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int height,
+                                               bool fullScreen) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    SDL_Window* sdlWindow = window.Handle();
+    if (fullScreen) {
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(sdlWindow, 0);
+        window.SetClientSize(width, height);
+    }
+    std::unique_ptr<VideoOutput> video(new VideoOutput());
+    video->layout_ = RequestedLayout();
+    video->width_ = width;
+    video->height_ = height;
+    video->renderer_ = SDL_GetRenderer(sdlWindow);
+    if (video->renderer_ == nullptr) {
+        video->renderer_ = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (video->renderer_ == nullptr) {
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(video->renderer_, width, height);
+    video->texture_ = SDL_CreateTexture(video->renderer_, SdlFormatOf(video->layout_),
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (video->texture_ == nullptr) {
+        return nullptr;
+    }
+    if (const char* dump = std::getenv("VELQUIN_FRAME_DUMP")) {
+        video->dumpPath_ = dump;
+    }
+    return video;
+}
+
+VideoOutput::~VideoOutput() {
+    if (!dumpPath_.empty()) {
+        SaveLastFrame(dumpPath_);
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    // The renderer belongs to the window and goes with it.
+}
+
+void VideoOutput::Present(const void* pixels, int pitch) {
+    SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    if (!dumpPath_.empty()) {
+        lastFrame_.resize(static_cast<size_t>(width_) * height_);
+        for (int y = 0; y < height_; ++y) {
+            std::memcpy(&lastFrame_[static_cast<size_t>(y) * width_],
+                        static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<size_t>(width_) * 2);
+        }
+    }
+}
+
+bool VideoOutput::SaveLastFrame(const std::string& path) const {
+    if (lastFrame_.empty()) {
+        return false;
+    }
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint16_t*>(lastFrame_.data()), width_, height_, 16, width_ * 2,
+        SdlFormatOf(layout_));
+    if (frame == nullptr) {
+        return false;
+    }
+    bool saved = SDL_SaveBMP(frame, path.c_str()) == 0;
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
+}  // namespace os

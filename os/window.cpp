@@ -1,0 +1,186 @@
+#include "os/window.h"
+
+#include <SDL.h>
+
+#include "os/icon_file.h"
+#include "os/key_map.h"
+#include "os/keyboard.h"
+
+namespace os {
+namespace {
+
+// Virtual keys of the game's button numbers: 1 left, 2 right, 3 middle.
+constexpr uint32_t kVirtualKeyForButton[] = {0, 0x01, 0x02, 0x04};
+
+// Keys whose press also types a control character.
+uint32_t ControlCharacterOf(uint32_t virtualKey) {
+    switch (virtualKey) {
+        case 0x08:
+        case 0x09:
+        case 0x0D:
+        case 0x1B:
+            return virtualKey;
+        default:
+            return 0;
+    }
+}
+
+// The game's button numbers: 1 left, 2 right, 3 middle.
+uint32_t GameButtonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// Code points of a UTF-8 text; bytes that do not decode are skipped.
+template <typename Sink>
+void ForEachCodePoint(const char* text, Sink sink) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        uint32_t code = *p;
+        int extra = code < 0x80 ? 0 : (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : 3;
+        code &= extra == 0 ? 0x7F : (0x3F >> extra);
+        ++p;
+        bool complete = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                complete = false;
+                break;
+            }
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if (complete) {
+            sink(code);
+        }
+    }
+}
+
+}  // namespace
+
+bool InitVideo() {
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+}
+
+void ShutdownVideo() { SDL_Quit(); }
+
+std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int width, int height) {
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_BORDERLESS);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<Window>(new Window(window));
+}
+
+Window::~Window() { SDL_DestroyWindow(window_); }
+
+bool Window::PeekMessage(WindowMessage& message) {
+    SDL_Event event;
+    while (pending_.empty() && SDL_PollEvent(&event) != 0) {
+        Translate(event);
+    }
+    if (pending_.empty()) {
+        return false;
+    }
+    message = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void Window::PostMessage(const WindowMessage& message) { pending_.push_back(message); }
+
+void Window::PostQuitMessage(int exitCode) {
+    PostMessage({MessageKind::Quit, static_cast<uint32_t>(exitCode), 0});
+}
+
+void Window::Translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (!destroyed_) {
+                destroyed_ = true;
+                PostMessage({MessageKind::Destroy});
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE && !destroyed_) {
+                destroyed_ = true;
+                PostMessage({MessageKind::Destroy});
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                PostMessage({MessageKind::ActivateApp, 1});
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                PostMessage({MessageKind::ActivateApp, 0});
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = event.type == SDL_KEYDOWN;
+            bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;
+            uint32_t virtualKey = VirtualKeyFromSdl(event.key.keysym.sym, numLock);
+            if (virtualKey == 0) {
+                break;
+            }
+            RecordKeyEvent(virtualKey, down);
+            PostMessage({down ? MessageKind::KeyDown : MessageKind::KeyUp, virtualKey});
+            if (down && ControlCharacterOf(virtualKey) != 0) {
+                PostMessage({MessageKind::Char, ControlCharacterOf(virtualKey)});
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            ForEachCodePoint(event.text.text, [this](uint32_t code) {
+                if (code >= 0x20 && code < 0x100) {
+                    PostMessage({MessageKind::Char, code});
+                }
+            });
+            break;
+        case SDL_MOUSEMOTION:
+            PostMessage({MessageKind::MouseMove, 0,
+                         static_cast<int32_t>((event.motion.x & 0xFFFF) |
+                                              (static_cast<uint32_t>(event.motion.y) << 16))});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint32_t button = GameButtonOf(event.button.button);
+            if (button == 0) {
+                break;
+            }
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            RecordKeyEvent(kVirtualKeyForButton[button], down);
+            PostMessage({MessageKind::MouseButton, button, down ? 1 : 0});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Window::SetClientSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+void Window::SetIcon(const char* icoPath) {
+    SDL_Surface* icon = LoadIconFile(icoPath);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void GetDesktopSize(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = 0;
+        height = 0;
+    }
+}
+
+void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+}  // namespace os

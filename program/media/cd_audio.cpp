@@ -1,0 +1,7 @@
+#include "program/media/cd_audio.h"
+
+namespace velquin {
+
+bool FindGameCD(bool /*search*/) { return false; }
+
+}  // namespace velquin

@@ -1,0 +1,3 @@
+#include "program/platform/main_window.h"
+
+int main() { return velquin::WinMain(); }

@@ -1,0 +1,76 @@
+#include "program/services/engine_services.h"
+
+#include "scramble.h"
+
+// The services that are built, one line each. A slot whose service is not
+// listed gives the null answer of the slot list.
+#define VELQUIN_BUILT_SERVICES(BUILT) \
+    BUILT(IsKeyDown)                     \
+    BUILT(WasKeyReleased)                \
+    BUILT(GetMouseX)                     \
+    BUILT(GetMouseY)                     \
+    BUILT(SetMousePos)                   \
+    BUILT(IsLeftMouseDown)               \
+    BUILT(WasLeftMouseReleased)          \
+    BUILT(IsRightMouseDown)              \
+    BUILT(WasRightMouseReleased)         \
+    BUILT(GetLastKey)                    \
+    BUILT(IsActionDown)                  \
+    BUILT(IsActionTriggered)             \
+    BUILT(GetActionHeldTime)             \
+    BUILT(WasActionReleased)             \
+    BUILT(GetActionBindings)             \
+    BUILT(BindKey)                       \
+    BUILT(ClearLastKeys)                 \
+    BUILT(LoadKeyBindings)               \
+    BUILT(SaveKeyBindings)               \
+    BUILT(SetPlayerCount)                \
+    BUILT(GetPlayerCount)                \
+    BUILT(FindKeyCode)                   \
+    BUILT(FindKeyIndex)                  \
+    BUILT(ScrambleString)             \
+    /* end of the built services */
+
+namespace velquin {
+
+void services::ScrambleString(char* text) {
+    velquin::ScrambleString(text);
+}
+
+namespace {
+
+// A service that is not built ignores its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+void FillNullAnswers(EngineServices& table) {
+#define VELQUIN_SERVICE(slot, result, name, parameters, null) \
+    table.name = [] parameters -> result { return null; };
+#include "plugins/include/engine_services.def"
+}
+#pragma GCC diagnostic pop
+
+void FillBuiltServices(EngineServices& table) {
+#define VELQUIN_BIND_SERVICE(name) table.name = &services::name;
+    VELQUIN_BUILT_SERVICES(VELQUIN_BIND_SERVICE)
+#undef VELQUIN_BIND_SERVICE
+}
+
+EngineServices MakeEngineServices() {
+    EngineServices table{};
+    FillEngineServices(table);
+    return table;
+}
+
+}  // namespace
+
+void FillEngineServices(EngineServices& table) {
+    FillNullAnswers(table);
+    FillBuiltServices(table);
+}
+
+EngineServices& GetEngineServices() {
+    static EngineServices table = MakeEngineServices();
+    return table;
+}
+
+}  // namespace velquin

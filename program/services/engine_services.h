@@ -1,0 +1,25 @@
+// The program's side of the engine services table.
+//
+// Every service is declared here, under its slot's name and signature, in
+// velquin::services; a family's source defines the services it builds and
+// names them in the built list of engine_services.cpp. Every other slot gives
+// its null answer.
+#pragma once
+
+#include "plugins/include/engine_services.h"
+
+namespace velquin {
+
+namespace services {
+#define VELQUIN_SERVICE(slot, result, name, parameters, null) result name parameters;
+#include "plugins/include/engine_services.def"
+}  // namespace services
+
+// Stores every service in its slot.
+void FillEngineServices(EngineServices& table);
+
+// The program's one table, filled on first use (start-up fills it again, which
+// changes nothing); its address is what plug-ins receive.
+EngineServices& GetEngineServices();
+
+}  // namespace velquin

@@ -1,0 +1,35 @@
+// The program-wide state that the engine services share: the managers made on
+// first use and the world-wide values the services read and write.
+#pragma once
+
+#include <cstdint>
+
+namespace velquin {
+
+class ModeManager;
+class InputManager;
+class MidiPlayer;
+class CdAudio;
+class GameMode;
+
+struct ProgramState {
+    ModeManager* modeManager = nullptr;
+    InputManager* inputManager = nullptr;
+    MidiPlayer* midiPlayer = nullptr;
+    CdAudio* cdAudio = nullptr;
+    // The current play mode; at most one exists.
+    GameMode* playMode = nullptr;
+    bool musicEnabled = true;
+    double cameraX = 0.0;
+    double cameraY = 0.0;
+    uint32_t shownMap = 0;
+    uint32_t requestedMap = 0;
+    uint32_t speaker = 0;
+};
+
+ProgramState& Program();
+
+// Releases every manager that exists, in the shut-down's order, and forgets it.
+void ShutdownServices();
+
+}  // namespace velquin

@@ -1,0 +1,72 @@
+#include "program/text/menu_mode.h"
+
+#include "program/platform/display.h"
+#include "program/platform/input_manager.h"
+#include "program/platform/mode_manager.h"
+#include "program/services/program_state.h"
+
+namespace velquin {
+namespace {
+
+constexpr uint8_t kEscape = 27;
+
+struct Colour {
+    uint8_t red, green, blue;
+};
+
+// The plain screen: a dark field inside a lighter frame.
+constexpr Colour kField{16, 48, 64};
+constexpr Colour kFrame{200, 176, 96};
+constexpr int kFrameInset = 16;
+constexpr int kFrameWidth = 4;
+
+}  // namespace
+
+MenuMode::MenuMode(Display* modeDisplay) : GameMode(modeDisplay) { kind = kMenuMode; }
+
+bool MenuMode::Load(const char* name) {
+    name_ = name != nullptr ? name : "";
+    return true;
+}
+
+void MenuMode::Enter() {
+    SetRunning();
+    redrawCount = 1;
+}
+
+void MenuMode::Calc() {
+    InputManager* input = Program().inputManager;
+    if (input == nullptr) {
+        return;
+    }
+    for (uint8_t c = input->PopTypedChar(); c != 0; c = input->PopTypedChar()) {
+        if (c == kEscape && Program().modeManager != nullptr) {
+            Program().modeManager->CloseMode(this);
+            return;
+        }
+    }
+}
+
+void MenuMode::Draw() {
+    Surface* target = display != nullptr ? display->GetBackBuffer() : nullptr;
+    if (redrawCount == 0 || target == nullptr) {
+        return;
+    }
+    uint32_t field = target->RgbToPixel(kField.red, kField.green, kField.blue);
+    uint32_t frame = target->RgbToPixel(kFrame.red, kFrame.green, kFrame.blue);
+    int w = target->width;
+    int h = target->height;
+    target->Clear(field);
+    target->FillRect(kFrameInset, kFrameInset, w - kFrameInset, kFrameInset + kFrameWidth, frame);
+    target->FillRect(kFrameInset, h - kFrameInset - kFrameWidth, w - kFrameInset, h - kFrameInset,
+                     frame);
+    target->FillRect(kFrameInset, kFrameInset, kFrameInset + kFrameWidth, h - kFrameInset, frame);
+    target->FillRect(w - kFrameInset - kFrameWidth, kFrameInset, w - kFrameInset, h - kFrameInset,
+                     frame);
+    redrawCount = 0;
+    if (Program().modeManager != nullptr) {
+        Program().modeManager->dirty = true;
+    }
+}
+
+}  // namespace velquin

@@ -1,0 +1,40 @@
+// The sample game's global variables, declared once at start-up: the look of
+// text and text boxes, the fonts, and the names of the four party members.
+
+#include "engine_services.h"
+#include "plugin_export.h"
+
+namespace {
+
+constexpr int32_t kSettings = 1;
+
+struct IntSetting {
+    const char* name;
+    int32_t value;
+};
+
+constexpr IntSetting kIntSettings[] = {
+    {"TextRed", 255},    {"TextGreen", 248},   {"TextBlue", 220},  {"TextBoxStyle", 1},
+    {"TextBoxRed", 24},  {"TextBoxGreen", 40}, {"TextBoxBlue", 88}, {"TextBoxBorder", 1},
+};
+
+struct TextSetting {
+    const char* name;
+    const char* value;
+};
+
+constexpr TextSetting kTextSettings[] = {
+    {"DefaultFont", "Default"}, {"SmallFont", "Small"},    {"ThaelName", "Thael"},
+    {"KoplioName", "Koplio"},   {"QuessaName", "Quessa"}, {"CassiaName", "Cassia"},
+};
+
+}  // namespace
+
+VELQUIN_EXPORT void SetGlobalVariables(const velquin::EngineServices* services) {
+    for (const IntSetting& setting : kIntSettings) {
+        services->DeclareIntVariable(kSettings, setting.name, setting.value);
+    }
+    for (const TextSetting& setting : kTextSettings) {
+        services->DeclareStringVariable(kSettings, setting.name, setting.value);
+    }
+}

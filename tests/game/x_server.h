@@ -1,0 +1,54 @@
+// A private X server (Xvfb) for tests that drive the real program in a window,
+// and the few X tools they use to look at it and type into it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace velquin::testing {
+
+class XServer {
+public:
+    // Starts Xvfb on a free display of width by height; Running() tells whether it came up.
+    XServer(int width, int height);
+    ~XServer();
+
+    bool Running() const { return pid_ > 0 && !display_.empty(); }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Runs a shell command with DISPLAY set; returns its standard output, and its
+// exit status in `status` when given.
+std::string RunWithDisplay(const XServer& server, const std::string& command,
+                           int* status = nullptr);
+
+// A program started in the background with extra environment variables.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& path, const std::vector<std::string>& environment);
+    ~ChildProcess();
+
+    // Waits up to `timeoutMs`; true when it ended, with its exit code in `exitCode`.
+    bool Wait(int timeoutMs, int& exitCode);
+
+private:
+    pid_t pid_ = -1;
+};
+
+// An RGB picture read from a binary PPM file.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+bool ReadPpm(const std::string& path, RgbPicture& picture);
+
+}  // namespace velquin::testing

@@ -1,0 +1,100 @@
+#include "os/game_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "os/library.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velquin-files-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directories(root_ / "Art" / "faces");
+        std::ofstream(root_ / "Art" / "faces" / "Thael.PCX") << "picture";
+        std::ofstream(root_ / "Player.so") << "not a library";
+        previous_ = os::GameDirectory();
+        os::SetGameDirectory(root_);
+    }
+    void TearDown() override {
+        os::SetGameDirectory(previous_);
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+    fs::path previous_;
+};
+
+TEST_F(GameFiles, FindsNamesWithBackslashesInAnyCase) {
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"art\\faces\\thael.pcx", true}, {"ART\\FACES\\THAEL.PCX", true},
+        {"Art/faces/Thael.PCX", true},   {"art\\\\faces\\thael.pcx", true},
+        {"art\\faces\\koplio.pcx", false}, {"art\\..\\art\\faces\\thael.pcx", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        auto path = os::FindGameFile(c.name);
+        EXPECT_EQ(path.has_value(), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(*path, root_ / "Art" / "faces" / "Thael.PCX") << c.name;
+        }
+    }
+}
+
+TEST_F(GameFiles, OpensForReadingOnlyWhatExists) {
+    FILE* file = os::OpenGameFile("ART\\Faces\\thael.pcx", "rb");
+    ASSERT_NE(file, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, 7, file), 7u);
+    EXPECT_STREQ(text, "picture");
+    std::fclose(file);
+    EXPECT_EQ(os::OpenGameFile("art\\missing.pcx", "rb"), nullptr);
+}
+
+TEST_F(GameFiles, WritingFindsExistingFoldersAndKeepsNewNamesAsSpelt) {
+    FILE* file = os::OpenGameFile("art\\FACES\\New.pcx", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(fs::exists(root_ / "Art" / "faces" / "New.pcx"));
+    EXPECT_EQ(os::GameFilePath("save\\slot.sav"), root_ / "save" / "slot.sav");
+}
+
+TEST_F(GameFiles, NamesNeverLeaveTheGameDirectory) {
+    EXPECT_TRUE(os::GameFilePath("save\\..\\..\\escape.sav").empty());
+    EXPECT_EQ(os::OpenGameFile("..\\escape.sav", "wb"), nullptr);
+    EXPECT_EQ(os::OpenGameFile("art\\..\\art\\faces\\thael.pcx", "rb"), nullptr);
+    EXPECT_FALSE(fs::exists(root_.parent_path() / "escape.sav"));
+}
+
+TEST(PlainNames, RefuseFoldersAndDots) {
+    EXPECT_TRUE(os::IsPlainName("Player.DLL"));
+    EXPECT_TRUE(os::IsPlainName("my save"));
+    for (const char* name : {"", ".", "..", "../x.dll", "a\\b.dll", "/etc/passwd", "x/"}) {
+        EXPECT_FALSE(os::IsPlainName(name)) << name;
+    }
+}
+
+TEST_F(GameFiles, LibraryNamesMapToOneSharedObjectIgnoringCase) {
+    fs::path expected = fs::canonical(root_ / "Player.so");
+    for (const char* name : {"Player.DLL", "player.dll", "PLAYER", "player.so"}) {
+        auto path = os::FindLibraryFile(name);
+        ASSERT_TRUE(path.has_value()) << name;
+        EXPECT_EQ(*path, expected) << name;
+    }
+    for (const char* name : {"../Player.DLL", "sub\\Player.dll", "Bandit.dll"}) {
+        EXPECT_FALSE(os::FindLibraryFile(name).has_value()) << name;
+    }
+    // Exists but is no library: refused like a missing one.
+    EXPECT_EQ(os::LoadLibrary("Player.DLL"), nullptr);
+}
+
+}  // namespace
