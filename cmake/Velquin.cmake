@@ -2,6 +2,11 @@
 
 function(velquin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports std::string assignments as overlapping copies at -O2 (a
+  # false positive fixed in GCC 13).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELQUIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -47,7 +47,9 @@ void FreezeClock(bool frozen) {
     SetTickCount(now);
 }
 
-void AdvanceClock(uint32_t ms) { SetTickCount(GetTickCount() + ms); }
+void AdvanceClock(uint32_t ms) {
+    SetTickCount(GetTickCount() + ms);
+}
 
 uint64_t RealTimeMs() {
     static const auto start = std::chrono::steady_clock::now();
@@ -56,6 +58,8 @@ uint64_t RealTimeMs() {
                                      .count());
 }
 
-void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace os

@@ -42,7 +42,9 @@ std::vector<std::string> SplitComponents(std::string_view name) {
     return parts;
 }
 
-bool IsAbsoluteName(std::string_view name) { return !name.empty() && name.front() == '/'; }
+bool IsAbsoluteName(std::string_view name) {
+    return !name.empty() && name.front() == '/';
+}
 
 // The entry of `folder` whose name equals `component` ignoring case; an exact
 // match is preferred so that two spellings on disk stay reachable.
@@ -66,9 +68,13 @@ std::optional<fs::path> MatchComponent(const fs::path& folder, const std::string
 
 }  // namespace
 
-const fs::path& GameDirectory() { return GameDirectoryRef(); }
+const fs::path& GameDirectory() {
+    return GameDirectoryRef();
+}
 
-void SetGameDirectory(const fs::path& directory) { GameDirectoryRef() = directory; }
+void SetGameDirectory(const fs::path& directory) {
+    GameDirectoryRef() = directory;
+}
 
 std::optional<fs::path> FindGameFile(std::string_view name) {
     std::vector<std::string> parts = SplitComponents(name);

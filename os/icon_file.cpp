@@ -48,8 +48,8 @@ SDL_Surface* DecodeDib(const std::vector<uint8_t>& data, size_t offset, size_t s
         header + static_cast<size_t>(width) * height * 4 > size) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         return nullptr;
     }
@@ -73,7 +73,8 @@ SDL_Surface* LoadIconFile(const char* gameName) {
     SDL_Surface* best = nullptr;
     for (size_t i = 0; i < count && 6 + (i + 1) * 16 <= data.size(); ++i) {
         size_t entry = 6 + i * 16;
-        SDL_Surface* picture = DecodeDib(data, ReadLe(data, entry + 12, 4), ReadLe(data, entry + 8, 4));
+        SDL_Surface* picture =
+            DecodeDib(data, ReadLe(data, entry + 12, 4), ReadLe(data, entry + 8, 4));
         if (picture != nullptr && (best == nullptr || picture->w > best->w)) {
             SDL_FreeSurface(best);
             best = picture;

@@ -12,6 +12,8 @@ int Random() {
     return static_cast<int>((g_next >> 16) & 0x7FFF);
 }
 
-void SeedRandom(unsigned seed) { g_next = seed; }
+void SeedRandom(unsigned seed) {
+    g_next = seed;
+}
 
 }  // namespace os

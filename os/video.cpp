@@ -13,7 +13,7 @@ namespace {
 Pixel16Layout RequestedLayout() {
     const char* format = std::getenv("VELQUIN_PIXEL_FORMAT");
     return format != nullptr && std::strcmp(format, "555") == 0 ? Pixel16Layout::Rgb555
-                                                                 : Pixel16Layout::Rgb565;
+                                                                : Pixel16Layout::Rgb565;
 }
 
 uint32_t SdlFormatOf(Pixel16Layout layout) {
@@ -88,9 +88,9 @@ bool VideoOutput::SaveLastFrame(const std::string& path) const {
     if (lastFrame_.empty()) {
         return false;
     }
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint16_t*>(lastFrame_.data()), width_, height_, 16, width_ * 2,
-        SdlFormatOf(layout_));
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(lastFrame_.data()), width_,
+                                           height_, 16, width_ * 2, SdlFormatOf(layout_));
     if (frame == nullptr) {
         return false;
     }

@@ -22,7 +22,7 @@ class Window;
 enum class Pixel16Layout { Rgb555 = 1, Rgb565 = 2 };
 
 class VideoOutput {
-public:
+  public:
     // Null when the window cannot present a picture of that size. The layout
     // is 5-6-5 unless VELQUIN_PIXEL_FORMAT=555 asks for 5-5-5.
     static std::unique_ptr<VideoOutput> Open(Window& window, int width, int height,
@@ -42,7 +42,7 @@ public:
     // Writes the last presented frame as a BMP file; false when none or on failure.
     bool SaveLastFrame(const std::string& path) const;
 
-private:
+  private:
     VideoOutput() = default;
 
     SDL_Renderer* renderer_ = nullptr;

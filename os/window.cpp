@@ -68,7 +68,9 @@ bool InitVideo() {
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
 }
 
-void ShutdownVideo() { SDL_Quit(); }
+void ShutdownVideo() {
+    SDL_Quit();
+}
 
 std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int width, int height) {
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_BORDERLESS);
@@ -78,7 +80,9 @@ std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int widt
     return std::unique_ptr<Window>(new Window(window));
 }
 
-Window::~Window() { SDL_DestroyWindow(window_); }
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+}
 
 bool Window::PeekMessage(WindowMessage& message) {
     SDL_Event event;
@@ -93,7 +97,9 @@ bool Window::PeekMessage(WindowMessage& message) {
     return true;
 }
 
-void Window::PostMessage(const WindowMessage& message) { pending_.push_back(message); }
+void Window::PostMessage(const WindowMessage& message) {
+    pending_.push_back(message);
+}
 
 void Window::PostQuitMessage(int exitCode) {
     PostMessage({MessageKind::Quit, static_cast<uint32_t>(exitCode), 0});
@@ -160,7 +166,9 @@ void Window::Translate(const SDL_Event& event) {
     }
 }
 
-void Window::SetClientSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetClientSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 void Window::SetIcon(const char* icoPath) {
     SDL_Surface* icon = LoadIconFile(icoPath);
@@ -181,6 +189,8 @@ void GetDesktopSize(int& width, int& height) {
     }
 }
 
-void ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+void ShowCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
 
 }  // namespace os

@@ -37,7 +37,7 @@ bool InitVideo();
 void ShutdownVideo();
 
 class Window {
-public:
+  public:
     // A borderless window at (x, y) of width by height; null when it cannot be made.
     static std::unique_ptr<Window> Create(const char* title, int x, int y, int width, int height);
     ~Window();
@@ -55,7 +55,7 @@ public:
     void SetClientSize(int width, int height);
     void SetIcon(const char* icoPath);
 
-private:
+  private:
     explicit Window(SDL_Window* window) : window_(window) {}
     void Translate(const SDL_Event& event);
 

@@ -2,6 +2,8 @@
 
 namespace velquin {
 
-bool FindGameCD(bool /*search*/) { return false; }
+bool FindGameCD(bool /*search*/) {
+    return false;
+}
 
 }  // namespace velquin

@@ -5,7 +5,7 @@
 namespace velquin {
 
 class CdAudio {
-public:
+  public:
     void Stop() {}
     void Close() {}
 };

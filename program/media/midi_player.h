@@ -5,7 +5,7 @@
 namespace velquin {
 
 class MidiPlayer {
-public:
+  public:
     enum class State { Stopped, Playing };
 
     // False: there is no MIDI device yet.

@@ -7,19 +7,27 @@ namespace velquin {
 
 Display::Display(os::Window* /*window*/, int flags) : memorySurfaces((flags & 1) != 0) {}
 
-bool Display::SetMode(int, int, int, bool) { return false; }
+bool Display::SetMode(int, int, int, bool) {
+    return false;
+}
 
-Surface* Display::GetBackBuffer(int) { return nullptr; }
+Surface* Display::GetBackBuffer(int) {
+    return nullptr;
+}
 
 void Display::Present(int) {}
 
-Surface* Display::CreateSurface(int, int, int, int) { return nullptr; }
+Surface* Display::CreateSurface(int, int, int, int) {
+    return nullptr;
+}
 
 RawDisplay::RawDisplay(os::Window* window, int flags) : Display(window, flags), window_(window) {
     kind = kMemoryDisplay;
 }
 
-RawDisplay::~RawDisplay() { ReleaseSurfaces(); }
+RawDisplay::~RawDisplay() {
+    ReleaseSurfaces();
+}
 
 void RawDisplay::ReleaseSurfaces() {
     delete backBuffer_;
@@ -51,7 +59,9 @@ DirectDrawDisplay::DirectDrawDisplay(os::Window* window, int flags)
     depth = 16;
 }
 
-DirectDrawDisplay::~DirectDrawDisplay() { ReleaseSurfaces(); }
+DirectDrawDisplay::~DirectDrawDisplay() {
+    ReleaseSurfaces();
+}
 
 void DirectDrawDisplay::ReleaseSurfaces() {
     delete backSurface_;

@@ -20,10 +20,15 @@ inline constexpr int kCurrentDepth = 666;
 // Surface flags that ask for a back buffer.
 inline constexpr int kBackBufferFlags = 69;
 
-enum DisplayKind : int32_t { kEmptyDisplay = 0, kMemoryDisplay = 1, kDibDisplay = 2, kScreenDisplay = 3 };
+enum DisplayKind : int32_t {
+    kEmptyDisplay = 0,
+    kMemoryDisplay = 1,
+    kDibDisplay = 2,
+    kScreenDisplay = 3
+};
 
 class Display {
-public:
+  public:
     Display(os::Window* window, int flags);
     virtual ~Display() = default;
 
@@ -47,7 +52,7 @@ public:
 
 // A display whose back buffer is a plain memory surface; it shows nothing.
 class RawDisplay : public Display {
-public:
+  public:
     RawDisplay(os::Window* window, int flags);
     ~RawDisplay() override;
 
@@ -58,7 +63,7 @@ public:
     void ReleaseSurfaces() override;
     Surface* CreateSurface(int width, int height, int depth, int flags) override;
 
-private:
+  private:
     Surface* backBuffer_ = nullptr;
     os::Window* window_;
 };
@@ -66,7 +71,7 @@ private:
 // The screen: a 16-bit back surface presented in the main window, windowed or
 // full screen. Its back surface sets the program-wide 16-bit layout.
 class DirectDrawDisplay : public Display {
-public:
+  public:
     DirectDrawDisplay(os::Window* window, int flags);
     ~DirectDrawDisplay() override;
 
@@ -78,7 +83,7 @@ public:
     void Present(int /*ignored*/ = 0) override;
     Surface* CreateSurface(int width, int height, int depth, int flags) override;
 
-private:
+  private:
     bool fullScreen_ = false;
     os::Window* window_;
     std::unique_ptr<os::VideoOutput> video_;

@@ -8,6 +8,8 @@ GameMode::GameMode(Display* modeDisplay) : display(modeDisplay) {
     AcquireModeManager(modeDisplay, nullptr);
 }
 
-GameMode::~GameMode() { ReleaseModeManager(); }
+GameMode::~GameMode() {
+    ReleaseModeManager();
+}
 
 }  // namespace velquin

@@ -21,7 +21,7 @@ enum GameModeKind : int32_t {
 };
 
 class GameMode {
-public:
+  public:
     // Every mode holds the mode manager while it exists.
     explicit GameMode(Display* display);
     virtual ~GameMode();

@@ -1,3 +1,5 @@
 #include "program/platform/main_window.h"
 
-int main() { return velquin::WinMain(); }
+int main() {
+    return velquin::WinMain();
+}

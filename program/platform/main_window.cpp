@@ -13,9 +13,8 @@ std::unique_ptr<os::Window> CreateMainWindow() {
         desktopWidth = 1024;
         desktopHeight = 768;
     }
-    std::unique_ptr<os::Window> window =
-        os::Window::Create("Velquin", desktopWidth / 8, desktopHeight / 8, desktopWidth / 2,
-                           desktopHeight / 2);
+    std::unique_ptr<os::Window> window = os::Window::Create(
+        "Velquin", desktopWidth / 8, desktopHeight / 8, desktopWidth / 2, desktopHeight / 2);
     if (window != nullptr) {
         window->SetIcon("Res\\velquin.ico");
     }

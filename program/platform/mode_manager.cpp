@@ -45,14 +45,18 @@ void ReleaseModeManager() {
     }
 }
 
-int ModeManagerUseCount() { return Hold().users; }
+int ModeManagerUseCount() {
+    return Hold().users;
+}
 
 ModeManager::ModeManager(Display* screen, Display* back)
     : noBackDisplay(back == nullptr), backDisplay_(back) {
     SetDisplay(screen);
 }
 
-ModeManager::~ModeManager() { DeleteAllModes(); }
+ModeManager::~ModeManager() {
+    DeleteAllModes();
+}
 
 void ModeManager::SetDisplay(Display* screen) {
     activeMode_ = nullptr;

@@ -22,7 +22,7 @@ class Display;
 class MenuMode;
 
 class ModeManager {
-public:
+  public:
     ModeManager(Display* screen, Display* back);
     virtual ~ModeManager();
 
@@ -54,7 +54,7 @@ public:
     bool noBackDisplay;
     int32_t presentArgument = 0;
 
-private:
+  private:
     void DeleteClosedAndDrawRunning();
     void PresentFrame();
     void EnterAndCalcNewestFirst();

@@ -130,9 +130,8 @@ bool StartGame(os::Window* window) {
     CreateMemoryDisplay(window);
     Surface* memoryBack =
         platform.memoryDisplay != nullptr ? platform.memoryDisplay->GetBackBuffer() : nullptr;
-    program.modeManager =
-        AcquireModeManager(platform.screenDisplay, memoryBack != nullptr ? platform.memoryDisplay
-                                                                          : nullptr);
+    program.modeManager = AcquireModeManager(
+        platform.screenDisplay, memoryBack != nullptr ? platform.memoryDisplay : nullptr);
     CreateServiceTables();
     FillEngineServices(GetEngineServices());
     RunVariablePlugin();

@@ -22,7 +22,9 @@ constexpr int kFrameWidth = 4;
 
 }  // namespace
 
-MenuMode::MenuMode(Display* modeDisplay) : GameMode(modeDisplay) { kind = kMenuMode; }
+MenuMode::MenuMode(Display* modeDisplay) : GameMode(modeDisplay) {
+    kind = kMenuMode;
+}
 
 bool MenuMode::Load(const char* name) {
     name_ = name != nullptr ? name : "";

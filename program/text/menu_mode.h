@@ -10,7 +10,7 @@
 namespace velquin {
 
 class MenuMode : public GameMode {
-public:
+  public:
     explicit MenuMode(Display* display);
 
     bool Load(const char* name);
@@ -22,7 +22,7 @@ public:
     void Calc() override;
     void Draw() override;
 
-private:
+  private:
     std::string name_;
     const void* params_ = nullptr;
 };

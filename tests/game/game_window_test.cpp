@@ -53,16 +53,20 @@ Geometry ParseGeometry(const std::string& text) {
         }
         int value = std::atoi(line.c_str() + eq + 1);
         std::string key = line.substr(0, eq);
-        if (key == "X") g.x = value;
-        if (key == "Y") g.y = value;
-        if (key == "WIDTH") g.width = value;
-        if (key == "HEIGHT") g.height = value;
+        if (key == "X")
+            g.x = value;
+        if (key == "Y")
+            g.y = value;
+        if (key == "WIDTH")
+            g.width = value;
+        if (key == "HEIGHT")
+            g.height = value;
     }
     return g;
 }
 
 class GameWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/velquin-window-XXXXXX";
         work_ = mkdtemp(pattern);
@@ -80,8 +84,8 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
                        "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy"});
 
     int status = 0;
-    std::string window =
-        testing::RunWithDisplay(server, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1", &status);
+    std::string window = testing::RunWithDisplay(
+        server, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1", &status);
     ASSERT_FALSE(window.empty()) << "no window appeared";
     window.erase(window.find_last_not_of("\n") + 1);
 

@@ -10,7 +10,7 @@
 namespace velquin::testing {
 
 class XServer {
-public:
+  public:
     // Starts Xvfb on a free display of width by height; Running() tells whether it came up.
     XServer(int width, int height);
     ~XServer();
@@ -18,7 +18,7 @@ public:
     bool Running() const { return pid_ > 0 && !display_.empty(); }
     const std::string& Display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -30,14 +30,14 @@ std::string RunWithDisplay(const XServer& server, const std::string& command,
 
 // A program started in the background with extra environment variables.
 class ChildProcess {
-public:
+  public:
     ChildProcess(const std::string& path, const std::vector<std::string>& environment);
     ~ChildProcess();
 
     // Waits up to `timeoutMs`; true when it ended, with its exit code in `exitCode`.
     bool Wait(int timeoutMs, int& exitCode);
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 
@@ -46,7 +46,9 @@ struct RgbPicture {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 
 bool ReadPpm(const std::string& path, RgbPicture& picture);

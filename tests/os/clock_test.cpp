@@ -4,7 +4,9 @@
 
 namespace {
 
-TEST(Clock, IsNeverSmallAtStart) { EXPECT_GE(os::GetTickCount(), 100000u); }
+TEST(Clock, IsNeverSmallAtStart) {
+    EXPECT_GE(os::GetTickCount(), 100000u);
+}
 
 TEST(Clock, FrozenClockStandsUntilAdvanced) {
     os::FreezeClock(true);

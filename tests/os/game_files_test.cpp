@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class GameFiles : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/velquin-files-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -36,9 +36,12 @@ TEST_F(GameFiles, FindsNamesWithBackslashesInAnyCase) {
         bool found;
     };
     const Case cases[] = {
-        {"art\\faces\\thael.pcx", true}, {"ART\\FACES\\THAEL.PCX", true},
-        {"Art/faces/Thael.PCX", true},   {"art\\\\faces\\thael.pcx", true},
-        {"art\\faces\\koplio.pcx", false}, {"art\\..\\art\\faces\\thael.pcx", false},
+        {"art\\faces\\thael.pcx", true},
+        {"ART\\FACES\\THAEL.PCX", true},
+        {"Art/faces/Thael.PCX", true},
+        {"art\\\\faces\\thael.pcx", true},
+        {"art\\faces\\koplio.pcx", false},
+        {"art\\..\\art\\faces\\thael.pcx", false},
         {"", false},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Registry : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/velquin-registry-XXXXXX";
         root_ = mkdtemp(pattern);

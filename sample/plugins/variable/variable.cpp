@@ -14,8 +14,8 @@ struct IntSetting {
 };
 
 constexpr IntSetting kIntSettings[] = {
-    {"TextRed", 255},    {"TextGreen", 248},   {"TextBlue", 220},  {"TextBoxStyle", 1},
-    {"TextBoxRed", 24},  {"TextBoxGreen", 40}, {"TextBoxBlue", 88}, {"TextBoxBorder", 1},
+    {"TextRed", 255},   {"TextGreen", 248},   {"TextBlue", 220},   {"TextBoxStyle", 1},
+    {"TextBoxRed", 24}, {"TextBoxGreen", 40}, {"TextBoxBlue", 88}, {"TextBoxBorder", 1},
 };
 
 struct TextSetting {
@@ -24,7 +24,7 @@ struct TextSetting {
 };
 
 constexpr TextSetting kTextSettings[] = {
-    {"DefaultFont", "Default"}, {"SmallFont", "Small"},    {"ThaelName", "Thael"},
+    {"DefaultFont", "Default"}, {"SmallFont", "Small"},   {"ThaelName", "Thael"},
     {"KoplioName", "Koplio"},   {"QuessaName", "Quessa"}, {"CassiaName", "Cassia"},
 };
 

@@ -13,7 +13,7 @@
 namespace velquin::testing {
 
 class TempGameDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/velquin-game-XXXXXX";
         root_ = mkdtemp(pattern);

@@ -16,14 +16,14 @@ using Log = std::vector<std::string>;
 
 // A display that counts its presents.
 class CountingDisplay : public RawDisplay {
-public:
+  public:
     CountingDisplay() : RawDisplay(nullptr, 1) { SetMode(8, 8, 16, false); }
     void Present(int) override { ++presents; }
     int presents = 0;
 };
 
 class ModeManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { manager_ = AcquireModeManager(&screen_, nullptr); }
     void TearDown() override {
         manager_->DeleteAllModes();

@@ -12,7 +12,7 @@
 namespace velquin::testing {
 
 class RecordingMode : public GameMode {
-public:
+  public:
     RecordingMode(Display* display, std::string name, std::vector<std::string>& log,
                   int32_t modeKind = 0)
         : GameMode(display), name_(std::move(name)), log_(log) {
@@ -45,7 +45,7 @@ public:
     bool drawMarksDirty = false;
     std::function<void()> onCalc;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& log_;
 };

@@ -17,7 +17,7 @@ namespace {
 // A memory display standing in for the screen, optionally refusing every size
 // but 640 by 480, that remembers what it was asked for.
 class FakeScreen : public RawDisplay {
-public:
+  public:
     explicit FakeScreen(bool onlyFallback) : RawDisplay(nullptr, 0), onlyFallback_(onlyFallback) {
         kind = kScreenDisplay;
     }
@@ -31,12 +31,12 @@ public:
     }
     bool askedFullScreen = false;
 
-private:
+  private:
     bool onlyFallback_;
 };
 
 class StartupTest : public testing::TempGameDir {
-protected:
+  protected:
     void SetUp() override {
         TempGameDir::SetUp();
         Platform() = PlatformState{};
@@ -74,7 +74,8 @@ TEST_F(StartupTest, NoScreenDisplayEndsTheStartUp) {
 
 TEST_F(StartupTest, ScreenWithoutAnyBackBufferEndsTheStartUp) {
     Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
-        return kind == kScreenDisplay ? new Display(window, flags) : CreateDisplay(kind, window, flags);
+        return kind == kScreenDisplay ? new Display(window, flags)
+                                      : CreateDisplay(kind, window, flags);
     };
     EXPECT_FALSE(StartGame(nullptr));
 }

@@ -105,10 +105,10 @@ inline Picture Placed(const Picture& source, int sourceWidth, int sourceHeight,
 
 // Keeps Pixel16Format as each test found it.
 class Pixel16FormatGuard : public ::testing::Test {
-protected:
+  protected:
     ~Pixel16FormatGuard() override { Pixel16Format = saved_; }
 
-private:
+  private:
     int32_t saved_ = Pixel16Format;
 };
 

@@ -197,6 +197,7 @@ TEST_F(BindingsFile, LoadOfAFolderFails) {
 }
 
 TEST_F(BindingsFile, BindKeyRoundTripsThroughTheFile) {
+    std::filesystem::create_directories(root_ / "config");
     input->BindKey(action::kSpecialAttack, KeyIndexFromName("\\"), true, 1);
     input->BindKey(action::kSpecialAttack, KeyIndexFromName("mouse3"), false, 1);
     ASSERT_TRUE(input->SaveBindings("config\\input1.cfg", 1));
@@ -218,7 +219,7 @@ TEST_F(BindingsFile, SampleGameFilesBindEveryPlayerSensibly) {
         }
     }
     EXPECT_EQ(Bound(action::kMoveUp, 0), (Names{"up", "joyup"}));
-    EXPECT_EQ(Bound(action::kEscape, 0), (Names{"escape"}));
+    EXPECT_EQ(Bound(action::kEscape, 0), (Names{"escape", "joy6"}));
     EXPECT_EQ(Bound(action::kMoveUp, 1), (Names{"w", "joyup"}));
 }
 
