@@ -197,10 +197,8 @@ bool Surface::DrawFromMemory(Surface* destination, int x, int y, bool centred, i
     if (HasSameDepth(*destination) && routines.copy != nullptr && (flags & kDrawConvert) == 0) {
         return Blit(*destination, at, kLockWrite, ClipMode::kNormal, routines.copy);
     }
-    if (!DrawConverted(destination, at.x, at.y)) {
-        DrawPixelwiseOpaque(destination, at.x, at.y);
-    }
-    return true;
+    return DrawConverted(destination, at.x, at.y) ||
+           DrawPixelwiseOpaque(destination, at.x, at.y);
 }
 
 bool Surface::DrawTransparentFromMemory(Surface* destination, int x, int y, bool centred,
@@ -216,8 +214,7 @@ bool Surface::DrawTransparentFromMemory(Surface* destination, int x, int y, bool
         (flags & kDrawConvert) == 0) {
         return Blit(*destination, at, kLockWrite, ClipMode::kNormal, routines.copyKeyed);
     }
-    DrawPixelwise(destination, at.x, at.y);
-    return true;
+    return DrawPixelwise(destination, at.x, at.y);
 }
 
 bool Surface::DrawSilhouetteFromMemory(Surface* destination, int x, int y, bool centred,
@@ -525,9 +522,24 @@ bool Surface::DrawConverted(Surface* destination, int x, int y) {
     return Blit(*destination, {x, y}, kLockWrite, ClipMode::kNormal, convert);
 }
 
-void Surface::DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZero) {
-    if (!CanDrawOnto(destination)) {
-        return;
+namespace {
+
+// Whether a surface gives its pixels at all, so that a pixel-by-pixel draw does
+// not run on reads of 0 or writes that go nowhere.
+bool GivesPixels(Surface& surface, int access) {
+    if (surface.Lock(access) == nullptr) {
+        return false;
+    }
+    surface.Unlock();
+    return true;
+}
+
+}  // namespace
+
+bool Surface::DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZero) {
+    if (!CanDrawOnto(destination) || !GivesPixels(*this, kLockRead) ||
+        !GivesPixels(*destination, kLockWrite)) {
+        return false;
     }
     // Pixels that would land outside the destination are refused by its bounds
     // test anyway; only the visible ones are visited.
@@ -549,14 +561,15 @@ void Surface::DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZer
                                          destination->RgbToPixel(red, green, blue));
         }
     }
+    return true;
 }
 
-void Surface::DrawPixelwise(Surface* destination, int x, int y) {
-    DrawPixelwiseWith(destination, x, y, true);
+bool Surface::DrawPixelwise(Surface* destination, int x, int y) {
+    return DrawPixelwiseWith(destination, x, y, true);
 }
 
-void Surface::DrawPixelwiseOpaque(Surface* destination, int x, int y) {
-    DrawPixelwiseWith(destination, x, y, false);
+bool Surface::DrawPixelwiseOpaque(Surface* destination, int x, int y) {
+    return DrawPixelwiseWith(destination, x, y, false);
 }
 
 }  // namespace velquin

@@ -108,9 +108,10 @@ public:
     bool ClipReflected(const Surface& destination, uint8_t* destinationPixels, int x, int y,
                        BlitRect& rect);
 
-    // The per-pixel conversions between formats, through red, green and blue.
-    void DrawPixelwise(Surface* destination, int x, int y);
-    void DrawPixelwiseOpaque(Surface* destination, int x, int y);
+    // The per-pixel conversions between formats, through red, green and blue;
+    // false when either surface gives no pixels.
+    bool DrawPixelwise(Surface* destination, int x, int y);
+    bool DrawPixelwiseOpaque(Surface* destination, int x, int y);
     // The 24-to-16-bit block conversion; false when it does not apply.
     bool DrawConverted(Surface* destination, int x, int y);
 
@@ -153,7 +154,7 @@ private:
     template <typename Routine, typename Fallback>
     bool DrawWithRoutine(Surface* destination, int x, int y, bool centred, bool hasRoutine,
                          int access, ClipMode mode, Routine&& routine, Fallback&& fallback);
-    void DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZero);
+    bool DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZero);
     bool DrawHalfWith(Surface* destination, int x, int y, bool centred, ClipMode mode);
 };
 

@@ -81,7 +81,12 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     fs::path dump = work_ / "frame.bmp";
     ChildProcess game(std::string(VELQUIN_GAME_DIR) + "/Velquin",
                       {"DISPLAY=" + server.Display(), "VELQUIN_FRAME_DUMP=" + dump.string(),
-                       "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy"});
+                       "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
+                       "SDL_RENDER_DRIVER=software",
+                       // The X libraries that SDL loads and unloads keep memory
+                       // that no stack can name; the program's own leaks are
+                       // checked by the in-process start-up tests.
+                       "ASAN_OPTIONS=detect_leaks=0"});
 
     int status = 0;
     std::string window = testing::RunWithDisplay(

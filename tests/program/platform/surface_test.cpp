@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "program/platform/colour.h"
 #include "program/platform/palette.h"
@@ -169,11 +171,18 @@ TEST_P(Effect16Test, DrawsTheEffectOnTheClippedArea) {
     std::mt19937 random(8);
     Picture source(5 * 4);
     Picture background(6 * 5);
-    // Small even channels: sums and differences neither saturate nor lose a bit.
-    for (auto* picture : {&source, &background}) {
-        for (uint32_t& p : *picture) {
-            p = testing::JoinModel({random() % 8 * 2, random() % 8 * 2, random() % 8 * 2}, layout);
-        }
+    // Even channels, the source's below the background's: sums and differences
+    // neither saturate, borrow nor lose a bit.
+    auto channels = [&](uint32_t base, uint32_t steps) {
+        return testing::JoinModel(
+            {base + random() % steps * 2, base + random() % steps * 2, base + random() % steps * 2},
+            layout);
+    };
+    for (uint32_t& p : source) {
+        p = channels(0, 4);
+    }
+    for (uint32_t& p : background) {
+        p = channels(8, 9);
     }
     source[3] = 0;
     for (auto [x, y] : {std::pair{-2, -1}, std::pair{3, 2}}) {
@@ -693,7 +702,6 @@ std::vector<DrawCall> EveryDraw() {
 }
 
 TEST(LockTest, EveryDrawUnlocksWhatItLocked) {
-    Pixel16Format = 2;
     for (const DrawCall& draw : EveryDraw()) {
         CountingSurface source(4, 4);
         CountingSurface destination(6, 6);
