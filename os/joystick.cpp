@@ -33,7 +33,9 @@ JoystickSystem::~JoystickSystem() {
     }
 }
 
-int JoystickSystem::CountAttached() const { return started_ ? std::max(SDL_NumJoysticks(), 0) : 0; }
+int JoystickSystem::CountAttached() const {
+    return started_ ? std::max(SDL_NumJoysticks(), 0) : 0;
+}
 
 std::unique_ptr<Joystick> JoystickSystem::Open(int index) const {
     if (!started_) {
@@ -46,7 +48,9 @@ std::unique_ptr<Joystick> JoystickSystem::Open(int index) const {
     return std::unique_ptr<Joystick>(new Joystick(joystick));
 }
 
-Joystick::~Joystick() { SDL_JoystickClose(joystick_); }
+Joystick::~Joystick() {
+    SDL_JoystickClose(joystick_);
+}
 
 void Joystick::SetAxisRange(JoystickAxis axis, int32_t minimum, int32_t maximum) {
     Axis& a = axes_[static_cast<size_t>(axis)];
@@ -60,7 +64,8 @@ void Joystick::SetAxisDeadZone(JoystickAxis axis, int32_t deadZone) {
 
 int32_t Joystick::ReadAxis(JoystickAxis axis) const {
     int index = static_cast<int>(axis);
-    int32_t position = index < SDL_JoystickNumAxes(joystick_) ? SDL_JoystickGetAxis(joystick_, index) : 0;
+    int32_t position =
+        index < SDL_JoystickNumAxes(joystick_) ? SDL_JoystickGetAxis(joystick_, index) : 0;
     const Axis& a = axes_[static_cast<size_t>(index)];
     return ScaleAxisPosition(position, a.minimum, a.maximum, a.deadZone);
 }
@@ -70,7 +75,8 @@ bool Joystick::Read(JoystickState& state) {
     if (SDL_JoystickGetAttached(joystick_) == SDL_FALSE) {
         return false;
     }
-    int buttons = std::min<int>(SDL_JoystickNumButtons(joystick_), static_cast<int>(state.buttons.size()));
+    int buttons =
+        std::min<int>(SDL_JoystickNumButtons(joystick_), static_cast<int>(state.buttons.size()));
     state.buttons.fill(0);
     for (int b = 0; b < buttons; ++b) {
         state.buttons[static_cast<size_t>(b)] = SDL_JoystickGetButton(joystick_, b) != 0 ? 0x80 : 0;

@@ -26,7 +26,7 @@ class Joystick;
 
 // SDL's joystick subsystem, held while joysticks are in use; outlives them.
 class JoystickSystem {
-public:
+  public:
     JoystickSystem();
     ~JoystickSystem();
 
@@ -38,12 +38,12 @@ public:
     // Opens the joystick at that position; null when it cannot be opened.
     std::unique_ptr<Joystick> Open(int index) const;
 
-private:
+  private:
     bool started_;
 };
 
 class Joystick {
-public:
+  public:
     ~Joystick();
 
     Joystick(const Joystick&) = delete;
@@ -58,7 +58,7 @@ public:
     // Fresh buttons and axes; false (and `state` untouched) when the device is gone.
     bool Read(JoystickState& state);
 
-private:
+  private:
     struct Axis {
         int32_t minimum = -32768;
         int32_t maximum = 32767;

@@ -40,7 +40,9 @@ int16_t GetAsyncKeyState(int virtualKey) {
     return result;
 }
 
-void ResetKeyState() { State() = KeyState{}; }
+void ResetKeyState() {
+    State() = KeyState{};
+}
 
 bool KeyboardSnapshot::IsDown(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= 256) {

@@ -22,11 +22,11 @@ void ResetKeyState();
 // time it is needed, so every binding of a key agrees on a press that came
 // and went since the previous poll.
 class KeyboardSnapshot {
-public:
+  public:
     // Down now, or pressed since the previous query; false outside 0-255.
     bool IsDown(int virtualKey);
 
-private:
+  private:
     enum class Seen : uint8_t { NotAsked, Up, Down };
     std::array<Seen, 256> keys_{};
 };

@@ -6,9 +6,9 @@ namespace velquin {
 namespace {
 
 constexpr const char* kActionNames[kActionCount] = {
-    "MOVEUP", "MOVEDOWN", "MOVERIGHT", "MOVELEFT", "INVENTORY", "RUN",      "ATTACK1",
-    "ATTACK2", "PAUSE",   "SAVE",      "LOAD",     "SOUND",     "MUSIC",    "TAB",
-    "ESCAPE",  "AUTOSAVE", "AUTOLOAD", "HELP",     "SPECIALATTACK",
+    "MOVEUP",  "MOVEDOWN", "MOVERIGHT", "MOVELEFT", "INVENTORY",     "RUN",   "ATTACK1",
+    "ATTACK2", "PAUSE",    "SAVE",      "LOAD",     "SOUND",         "MUSIC", "TAB",
+    "ESCAPE",  "AUTOSAVE", "AUTOLOAD",  "HELP",     "SPECIALATTACK",
 };
 
 }  // namespace

@@ -24,9 +24,9 @@ InputHold& Hold() {
     return hold;
 }
 
-constexpr action::Action kRepeatingActions[] = {action::kMoveUp,   action::kMoveDown,
-                                               action::kMoveRight, action::kMoveLeft,
-                                               action::kRun,       action::kTab};
+constexpr action::Action kRepeatingActions[] = {action::kMoveUp,    action::kMoveDown,
+                                                action::kMoveRight, action::kMoveLeft,
+                                                action::kRun,       action::kTab};
 
 // Virtual keys of the mouse buttons 1 left, 2 right, 3 middle.
 constexpr int kMouseButtonKeys[] = {0, 0x01, 0x02, 0x04};
@@ -43,8 +43,13 @@ bool IsNearEdge(int32_t position, int32_t extent) {
     return position <= InputManager::kEdgeMargin || position >= extent - InputManager::kEdgeMargin;
 }
 
-bool IsValidAction(int action) { return action >= 0 && action < kActionCount; }
-bool IsValidRow(int row) { return row >= 0 && row < kKeyCount; }
+bool IsValidAction(int action) {
+    return action >= 0 && action < kActionCount;
+}
+
+bool IsValidRow(int row) {
+    return row >= 0 && row < kKeyCount;
+}
 
 }  // namespace
 
@@ -159,7 +164,8 @@ bool InputManager::IsActionTriggered(int action, int player) const {
     if (!input->oneShot[action] || !input->actionDownBefore[action]) {
         return true;
     }
-    return input->autoRepeat[action] && os::GetTickCount() - input->pressTime[action] > kAutoRepeatDelay;
+    return input->autoRepeat[action] &&
+           os::GetTickCount() - input->pressTime[action] > kAutoRepeatDelay;
 }
 
 bool InputManager::IsActionDown(int action, int player) const {
@@ -225,7 +231,8 @@ void InputManager::HandleWindowMessage(const os::WindowMessage& message) {
             break;
         case os::MessageKind::MouseMove: {
             auto position = static_cast<uint32_t>(message.lParam);
-            MoveMouse(static_cast<int32_t>(position & 0xFFFF), static_cast<int32_t>(position >> 16));
+            MoveMouse(static_cast<int32_t>(position & 0xFFFF),
+                      static_cast<int32_t>(position >> 16));
             break;
         }
         default:

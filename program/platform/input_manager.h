@@ -28,7 +28,7 @@ struct ScreenSize {
 };
 
 class InputManager {
-public:
+  public:
     static constexpr int kMaxPlayers = 4;
     static constexpr int kTypedQueueSize = 10;
     // A held auto-repeat action triggers again once held longer than this.
@@ -87,7 +87,7 @@ public:
     int BindKey(int action, int row, bool primary, int player);
     void ClearBindings(int player);
 
-private:
+  private:
     bool IsPolled(int player) const { return player >= 0 && player < playerCount_; }
     const PlayerInput* PolledAction(int action, int player) const;
     const PlayerInput* PolledKey(int row, int player) const;

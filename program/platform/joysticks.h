@@ -12,7 +12,7 @@
 namespace velquin {
 
 class Joysticks {
-public:
+  public:
     static constexpr int kMaxDevices = 5;
     // Record bytes: 0-31 the buttons, then up, down, left, right.
     static constexpr int kRecordSize = 36;
@@ -33,7 +33,7 @@ public:
 
     int DeviceCount() const { return static_cast<int>(devices_.size()); }
 
-private:
+  private:
     using Record = std::array<uint8_t, kRecordSize>;
 
     static void Configure(os::Joystick& device);

@@ -9,9 +9,13 @@ namespace {
 
 constexpr size_t kMaxWordLength = 255;
 
-bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char LowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 std::string LowerCased(std::string word) {
     for (char& c : word) {
@@ -22,7 +26,7 @@ std::string LowerCased(std::string word) {
 
 // White-space separated words of a text file, refusing what is not text.
 class WordReader {
-public:
+  public:
     explicit WordReader(FILE* file) : file_(file) {}
 
     // The next word; false at the end of the file or when the file is damaged.
@@ -52,12 +56,13 @@ public:
     bool Damaged() const { return damaged_; }
     void MarkDamaged() { damaged_ = true; }
 
-private:
+  private:
     FILE* file_;
     bool damaged_ = false;
 };
 
-void AddBinding(ActionBindings& bindings, const std::string& keyName, const std::string& actionName) {
+void AddBinding(ActionBindings& bindings, const std::string& keyName,
+                const std::string& actionName) {
     int action = ActionIndexOfVariable(actionName.c_str());
     if (action < 0 || action >= kActionCount) {
         return;

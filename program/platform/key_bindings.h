@@ -27,7 +27,8 @@ struct ActionBindings {
     std::array<std::string, kActionCount> actionNames{};
 
     // Puts code and key name into the action's slot and keeps the action's name.
-    void Store(int action, int slot, KeyCode code, const char* keyName, std::string_view actionName);
+    void Store(int action, int slot, KeyCode code, const char* keyName,
+               std::string_view actionName);
 };
 
 // Reads a bindings file into `bindings` (which should start empty). False for a

@@ -21,9 +21,15 @@ constexpr KeyCode MakeKeyCode(uint32_t number, uint32_t source, uint32_t player 
     return static_cast<KeyCode>((number & 0xFFFF) | (source & 0xFF) << 16 | (player & 0xFF) << 24);
 }
 
-constexpr uint32_t KeyNumber(KeyCode code) { return static_cast<uint32_t>(code) & 0xFFFF; }
-constexpr uint32_t KeySourceOf(KeyCode code) { return static_cast<uint32_t>(code) >> 16 & 0xFF; }
-constexpr uint32_t KeyPlayerByte(KeyCode code) { return static_cast<uint32_t>(code) >> 24; }
+constexpr uint32_t KeyNumber(KeyCode code) {
+    return static_cast<uint32_t>(code) & 0xFFFF;
+}
+constexpr uint32_t KeySourceOf(KeyCode code) {
+    return static_cast<uint32_t>(code) >> 16 & 0xFF;
+}
+constexpr uint32_t KeyPlayerByte(KeyCode code) {
+    return static_cast<uint32_t>(code) >> 24;
+}
 
 constexpr KeyCode WithPlayerByte(KeyCode code, uint32_t player) {
     return MakeKeyCode(KeyNumber(code), KeySourceOf(code), player);

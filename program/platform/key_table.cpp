@@ -17,11 +17,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey kEditingKeys[] = {
-    {"backspace", 0x08}, {"tab", 0x09},    {"keypad5", 0x0C},  {"enter", 0x0D},
-    {"shift", 0x10},     {"ctrl", 0x11},   {"alt", 0x12},      {"pause", 0x13},
-    {"caps", 0x14},      {"escape", 0x1B}, {"space", 0x20},    {"pageup", 0x21},
-    {"pagedown", 0x22},  {"end", 0x23},    {"home", 0x24},     {"left", 0x25},
-    {"up", 0x26},        {"right", 0x27},  {"down", 0x28},     {"insert", 0x2D},
+    {"backspace", 0x08}, {"tab", 0x09},    {"keypad5", 0x0C},  {"enter", 0x0D}, {"shift", 0x10},
+    {"ctrl", 0x11},      {"alt", 0x12},    {"pause", 0x13},    {"caps", 0x14},  {"escape", 0x1B},
+    {"space", 0x20},     {"pageup", 0x21}, {"pagedown", 0x22}, {"end", 0x23},   {"home", 0x24},
+    {"left", 0x25},      {"up", 0x26},     {"right", 0x27},    {"down", 0x28},  {"insert", 0x2D},
     {"delete", 0x2E},
 };
 
@@ -44,7 +43,7 @@ constexpr int kJoystickButtons = 32;
 constexpr int kMouseButtons = 3;
 
 class TableBuilder {
-public:
+  public:
     constexpr void Add(const char* name, KeyCode code) {
         KeyRow& row = rows_[count_++];
         for (size_t i = 0; name[i] != 0; ++i) {
@@ -83,7 +82,7 @@ public:
     constexpr std::array<KeyRow, kKeyCount> Rows() const { return rows_; }
     constexpr int Count() const { return count_; }
 
-private:
+  private:
     std::array<KeyRow, kKeyCount> rows_{};
     int count_ = 0;
 };
@@ -122,13 +121,19 @@ static_assert(BuildKeyTable().Count() == kKeyCount, "the key table has its 162 r
 
 constexpr std::array<KeyRow, kKeyCount> kKeyTable = BuildKeyTable().Rows();
 
-bool InTable(int row) { return row >= 0 && row < kKeyCount; }
+bool InTable(int row) {
+    return row >= 0 && row < kKeyCount;
+}
 
 }  // namespace
 
-const char* KeyName(int row) { return InTable(row) ? kKeyTable[static_cast<size_t>(row)].name : nullptr; }
+const char* KeyName(int row) {
+    return InTable(row) ? kKeyTable[static_cast<size_t>(row)].name : nullptr;
+}
 
-KeyCode KeyCodeOfRow(int row) { return InTable(row) ? kKeyTable[static_cast<size_t>(row)].code : 0; }
+KeyCode KeyCodeOfRow(int row) {
+    return InTable(row) ? kKeyTable[static_cast<size_t>(row)].code : 0;
+}
 
 int KeyIndexFromName(const char* name) {
     if (name == nullptr) {
@@ -142,6 +147,8 @@ int KeyIndexFromName(const char* name) {
     return 0;
 }
 
-KeyCode KeyCodeFromName(const char* name) { return KeyCodeOfRow(KeyIndexFromName(name)); }
+KeyCode KeyCodeFromName(const char* name) {
+    return KeyCodeOfRow(KeyIndexFromName(name));
+}
 
 }  // namespace velquin

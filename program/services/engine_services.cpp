@@ -5,29 +5,29 @@
 // The services that are built, one line each. A slot whose service is not
 // listed gives the null answer of the slot list.
 #define VELQUIN_BUILT_SERVICES(BUILT) \
-    BUILT(IsKeyDown)                     \
-    BUILT(WasKeyReleased)                \
-    BUILT(GetMouseX)                     \
-    BUILT(GetMouseY)                     \
-    BUILT(SetMousePos)                   \
-    BUILT(IsLeftMouseDown)               \
-    BUILT(WasLeftMouseReleased)          \
-    BUILT(IsRightMouseDown)              \
-    BUILT(WasRightMouseReleased)         \
-    BUILT(GetLastKey)                    \
-    BUILT(IsActionDown)                  \
-    BUILT(IsActionTriggered)             \
-    BUILT(GetActionHeldTime)             \
-    BUILT(WasActionReleased)             \
-    BUILT(GetActionBindings)             \
-    BUILT(BindKey)                       \
-    BUILT(ClearLastKeys)                 \
-    BUILT(LoadKeyBindings)               \
-    BUILT(SaveKeyBindings)               \
-    BUILT(SetPlayerCount)                \
-    BUILT(GetPlayerCount)                \
-    BUILT(FindKeyCode)                   \
-    BUILT(FindKeyIndex)                  \
+    BUILT(IsKeyDown)                  \
+    BUILT(WasKeyReleased)             \
+    BUILT(GetMouseX)                  \
+    BUILT(GetMouseY)                  \
+    BUILT(SetMousePos)                \
+    BUILT(IsLeftMouseDown)            \
+    BUILT(WasLeftMouseReleased)       \
+    BUILT(IsRightMouseDown)           \
+    BUILT(WasRightMouseReleased)      \
+    BUILT(GetLastKey)                 \
+    BUILT(IsActionDown)               \
+    BUILT(IsActionTriggered)          \
+    BUILT(GetActionHeldTime)          \
+    BUILT(WasActionReleased)          \
+    BUILT(GetActionBindings)          \
+    BUILT(BindKey)                    \
+    BUILT(ClearLastKeys)              \
+    BUILT(LoadKeyBindings)            \
+    BUILT(SaveKeyBindings)            \
+    BUILT(SetPlayerCount)             \
+    BUILT(GetPlayerCount)             \
+    BUILT(FindKeyCode)                \
+    BUILT(FindKeyIndex)               \
     BUILT(ScrambleString)             \
     /* end of the built services */
 

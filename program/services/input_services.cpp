@@ -12,7 +12,9 @@ namespace {
 // Setting the player count through the services allows no more than three.
 constexpr int32_t kMaxServicePlayerCount = 3;
 
-InputManager* ExistingManager() { return Program().inputManager; }
+InputManager* ExistingManager() {
+    return Program().inputManager;
+}
 
 InputManager& MadeManager() {
     ProgramState& program = Program();
@@ -34,23 +36,41 @@ bool IsKeyReleasedFor(int32_t row, int32_t player) {
 
 }  // namespace
 
-bool services::IsKeyDown(int32_t key, int32_t player) { return IsKeyDownFor(key, player); }
+bool services::IsKeyDown(int32_t key, int32_t player) {
+    return IsKeyDownFor(key, player);
+}
 
-bool services::WasKeyReleased(int32_t key, int32_t player) { return IsKeyReleasedFor(key, player); }
+bool services::WasKeyReleased(int32_t key, int32_t player) {
+    return IsKeyReleasedFor(key, player);
+}
 
-int32_t services::GetMouseX() { return MadeManager().GetMouseX(); }
+int32_t services::GetMouseX() {
+    return MadeManager().GetMouseX();
+}
 
-int32_t services::GetMouseY() { return MadeManager().GetMouseY(); }
+int32_t services::GetMouseY() {
+    return MadeManager().GetMouseY();
+}
 
-void services::SetMousePos(int32_t x, int32_t y) { MadeManager().SetMousePos(x, y); }
+void services::SetMousePos(int32_t x, int32_t y) {
+    MadeManager().SetMousePos(x, y);
+}
 
-bool services::IsLeftMouseDown() { return IsKeyDownFor(kLeftMouseRow, 0); }
+bool services::IsLeftMouseDown() {
+    return IsKeyDownFor(kLeftMouseRow, 0);
+}
 
-bool services::WasLeftMouseReleased() { return IsKeyReleasedFor(kLeftMouseRow, 0); }
+bool services::WasLeftMouseReleased() {
+    return IsKeyReleasedFor(kLeftMouseRow, 0);
+}
 
-bool services::IsRightMouseDown() { return IsKeyDownFor(kRightMouseRow, 0); }
+bool services::IsRightMouseDown() {
+    return IsKeyDownFor(kRightMouseRow, 0);
+}
 
-bool services::WasRightMouseReleased() { return IsKeyReleasedFor(kRightMouseRow, 0); }
+bool services::WasRightMouseReleased() {
+    return IsKeyReleasedFor(kRightMouseRow, 0);
+}
 
 const char* services::GetLastKey(int32_t* key, int32_t player) {
     InputManager* input = ExistingManager();
@@ -115,8 +135,12 @@ int32_t services::GetPlayerCount() {
     return input != nullptr ? input->GetPlayerCount() : 0;
 }
 
-int32_t services::FindKeyCode(const char* name) { return KeyCodeFromName(name); }
+int32_t services::FindKeyCode(const char* name) {
+    return KeyCodeFromName(name);
+}
 
-int32_t services::FindKeyIndex(const char* name) { return KeyIndexFromName(name); }
+int32_t services::FindKeyIndex(const char* name) {
+    return KeyIndexFromName(name);
+}
 
 }  // namespace velquin

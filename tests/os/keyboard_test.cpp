@@ -6,7 +6,7 @@ namespace os {
 namespace {
 
 class Keyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetKeyState(); }
     void TearDown() override { ResetKeyState(); }
 };

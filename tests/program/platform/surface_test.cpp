@@ -174,9 +174,10 @@ TEST_P(Effect16Test, DrawsTheEffectOnTheClippedArea) {
     // Even channels, the source's below the background's: sums and differences
     // neither saturate, borrow nor lose a bit.
     auto channels = [&](uint32_t base, uint32_t steps) {
-        return testing::JoinModel(
-            {base + random() % steps * 2, base + random() % steps * 2, base + random() % steps * 2},
-            layout);
+        auto pick = [&] { return base + static_cast<uint32_t>(random() % steps) * 2; };
+        const uint32_t red = pick();
+        const uint32_t green = pick();
+        return testing::JoinModel({red, green, pick()}, layout);
     };
     for (uint32_t& p : source) {
         p = channels(0, 4);

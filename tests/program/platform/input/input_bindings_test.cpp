@@ -18,7 +18,7 @@ using namespace std::string_literals;
 constexpr const char* kPath = "config\\input0.cfg";
 
 class BindingsFile : public TempGameDir {
-protected:
+  protected:
     void SetUp() override {
         TempGameDir::SetUp();
         os::ResetKeyState();
@@ -58,8 +58,9 @@ protected:
 using Names = std::vector<std::string>;
 
 TEST_F(BindingsFile, ThreeLinesForOneActionFillItsSlotsAndSaveBack) {
-    ASSERT_TRUE(Load("bind space ATTACK1\nbind enter ATTACK1\nbind joy0 ATTACK1\n"
-                     "bind up MOVEUP\n"));
+    ASSERT_TRUE(
+        Load("bind space ATTACK1\nbind enter ATTACK1\nbind joy0 ATTACK1\n"
+             "bind up MOVEUP\n"));
     EXPECT_EQ(Bound(action::kAttack1), (Names{"space", "enter", "joy0"}));
     EXPECT_EQ(Bound(action::kMoveUp), (Names{"up"}));
 
@@ -100,23 +101,27 @@ TEST_P(BindingsLines, LoadsAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BindingsLines,
     ::testing::Values(
-        LoadCase{"AnyCaseOfBind", "BIND a RUN\nBind b RUN\nbInD c RUN\n", action::kRun,
-                 {"a", "b", "c"}},
-        LoadCase{"KeyNamesAreLowerCased", "bind ESCAPE ESCAPE\nbind Joy3 ESCAPE", action::kEscape,
+        LoadCase{
+            "AnyCaseOfBind", "BIND a RUN\nBind b RUN\nbInD c RUN\n", action::kRun, {"a", "b", "c"}},
+        LoadCase{"KeyNamesAreLowerCased",
+                 "bind ESCAPE ESCAPE\nbind Joy3 ESCAPE",
+                 action::kEscape,
                  {"escape", "joy3"}},
-        LoadCase{"ActionNamesKeepTheirCase", "bind a attack1\nbind b Attack1\n", action::kAttack1,
-                 {}},
+        LoadCase{
+            "ActionNamesKeepTheirCase", "bind a attack1\nbind b Attack1\n", action::kAttack1, {}},
         LoadCase{"NoneTakesNoSlot", "bind none HELP\nbind f1 HELP\n", action::kHelp, {"f1"}},
-        LoadCase{"UnknownKeyTakesNoSlot", "bind nokey HELP\nbind f1 HELP\n", action::kHelp,
-                 {"f1"}},
+        LoadCase{"UnknownKeyTakesNoSlot", "bind nokey HELP\nbind f1 HELP\n", action::kHelp, {"f1"}},
         LoadCase{"UnknownActionIsSkipped", "bind a JUMP\nbind b SAVE\n", action::kSave, {"b"}},
         LoadCase{"CommentSkipsTheRestOfItsLine",
-                 "; bind a PAUSE\nbind b PAUSE ;bind c PAUSE\nbind d PAUSE\n", action::kPause,
+                 "; bind a PAUSE\nbind b PAUSE ;bind c PAUSE\nbind d PAUSE\n",
+                 action::kPause,
                  {"b", "d"}},
         LoadCase{"AnyWhiteSpace", "\tbind\r\n  x \t LOAD\r\n", action::kLoad, {"x"}},
         LoadCase{"OtherWordsAreIgnored", "hello world bind q TAB thanks\n", action::kTab, {"q"}},
-        LoadCase{"FourthLineIsIgnored", "bind a SOUND\nbind b SOUND\nbind c SOUND\nbind d SOUND\n",
-                 action::kSound, {"a", "b", "c"}},
+        LoadCase{"FourthLineIsIgnored",
+                 "bind a SOUND\nbind b SOUND\nbind c SOUND\nbind d SOUND\n",
+                 action::kSound,
+                 {"a", "b", "c"}},
         LoadCase{"KeypadFiveIsTheClearKey", "bind keypad5 MUSIC", action::kMusic, {"keypad5"}},
         LoadCase{"CommentAtTheEnd", "bind a AUTOSAVE ;", action::kAutoSave, {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -208,11 +213,13 @@ TEST_F(BindingsFile, BindKeyRoundTripsThroughTheFile) {
 }
 
 TEST_F(BindingsFile, SampleGameFilesBindEveryPlayerSensibly) {
-    const std::filesystem::path sample = std::filesystem::path(VELQUIN_SOURCE_DIR) / "sample/config";
+    const std::filesystem::path sample =
+        std::filesystem::path(VELQUIN_SOURCE_DIR) / "sample/config";
     for (int player : {0, 1}) {
         std::filesystem::copy_file(sample / ("input" + std::to_string(player) + ".cfg"),
                                    root_ / ("input" + std::to_string(player) + ".cfg"));
-        ASSERT_TRUE(input->LoadBindings(("input" + std::to_string(player) + ".cfg").c_str(), player));
+        ASSERT_TRUE(
+            input->LoadBindings(("input" + std::to_string(player) + ".cfg").c_str(), player));
         for (int action : {action::kMoveUp, action::kMoveDown, action::kMoveRight,
                            action::kMoveLeft, action::kAttack1, action::kAttack2, action::kRun}) {
             EXPECT_FALSE(Bound(action, player).empty()) << player << " " << ActionName(action);

@@ -27,7 +27,7 @@ inline constexpr int kRowA = 32;
 inline constexpr int kRowZ = 57;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         os::ResetKeyState();
         os::FreezeClock(true);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kSticks = 2;
 
 class VirtualJoysticks : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         if (SDL_NumJoysticks() != 0) {

@@ -25,21 +25,19 @@ TEST_P(KeyTableRows, NameFindsRowAndCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyTableRows,
-    ::testing::Values(NamedRow{"none", 0, 0}, NamedRow{"backspace", 1, 0x10008},
-                      NamedRow{"keypad5", 3, 0x1000C}, NamedRow{"escape", 10, 0x1001B},
-                      NamedRow{"delete", 21, 0x1002E}, NamedRow{"0", 22, 0x10030},
-                      NamedRow{"9", 31, 0x10039}, NamedRow{"a", 32, 0x10041},
-                      NamedRow{"z", 57, 0x1005A}, NamedRow{"keypad0", 58, 0x10060},
-                      NamedRow{"keypad9", 67, 0x10069}, NamedRow{"keypad*", 68, 0x1006A},
-                      NamedRow{"keypad-", 70, 0x1006D}, NamedRow{"keypad/", 72, 0x1006F},
-                      NamedRow{"f1", 73, 0x10070}, NamedRow{"f12", 84, 0x1007B},
-                      NamedRow{"num", 85, 0x10090}, NamedRow{"scroll", 86, 0x10091},
-                      NamedRow{":", 87, 0x100BA}, NamedRow{"~", 93, 0x100C0},
-                      NamedRow{"]", 95, 0x100DD}, NamedRow{"\\", 96, 0x100DE},
-                      NamedRow{"joy0", 97, 0x30000}, NamedRow{"joy31", 128, 0x3001F},
-                      NamedRow{"joyup", 129, 0x30020}, NamedRow{"joyright", 132, 0x30023},
-                      NamedRow{"mouse1", 133, 0x50001}, NamedRow{"mouse3", 135, 0x50003},
-                      NamedRow{"A", 136, 0}, NamedRow{"Z", 161, 0}));
+    ::testing::Values(
+        NamedRow{"none", 0, 0}, NamedRow{"backspace", 1, 0x10008}, NamedRow{"keypad5", 3, 0x1000C},
+        NamedRow{"escape", 10, 0x1001B}, NamedRow{"delete", 21, 0x1002E},
+        NamedRow{"0", 22, 0x10030}, NamedRow{"9", 31, 0x10039}, NamedRow{"a", 32, 0x10041},
+        NamedRow{"z", 57, 0x1005A}, NamedRow{"keypad0", 58, 0x10060},
+        NamedRow{"keypad9", 67, 0x10069}, NamedRow{"keypad*", 68, 0x1006A},
+        NamedRow{"keypad-", 70, 0x1006D}, NamedRow{"keypad/", 72, 0x1006F},
+        NamedRow{"f1", 73, 0x10070}, NamedRow{"f12", 84, 0x1007B}, NamedRow{"num", 85, 0x10090},
+        NamedRow{"scroll", 86, 0x10091}, NamedRow{":", 87, 0x100BA}, NamedRow{"~", 93, 0x100C0},
+        NamedRow{"]", 95, 0x100DD}, NamedRow{"\\", 96, 0x100DE}, NamedRow{"joy0", 97, 0x30000},
+        NamedRow{"joy31", 128, 0x3001F}, NamedRow{"joyup", 129, 0x30020},
+        NamedRow{"joyright", 132, 0x30023}, NamedRow{"mouse1", 133, 0x50001},
+        NamedRow{"mouse3", 135, 0x50003}, NamedRow{"A", 136, 0}, NamedRow{"Z", 161, 0}));
 
 TEST(KeyTable, NamesAreCaseSensitiveAndUnknownNamesGiveRowZero) {
     for (const char* name : {"Up", "ESCAPE", "", "joy32", "mouse4", "keypad10"}) {

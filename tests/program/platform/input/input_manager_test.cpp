@@ -36,10 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, ActionTriggers,
     ::testing::Values(
         // One-shot without repeat: once per press, however long it is held.
-        TriggerCase{"Attack1", action::kAttack1, {0, 100, 501, 1000, 2000},
+        TriggerCase{"Attack1",
+                    action::kAttack1,
+                    {0, 100, 501, 1000, 2000},
                     {true, false, false, false, false}},
         // Repeats at every query more than 500 ms after the press.
-        TriggerCase{"MoveUp", action::kMoveUp, {0, 100, 500, 501, 700, 2000},
+        TriggerCase{"MoveUp",
+                    action::kMoveUp,
+                    {0, 100, 500, 501, 700, 2000},
                     {true, false, false, true, true, true}},
         TriggerCase{"Tab", action::kTab, {0, 499, 500, 501}, {true, false, false, true}},
         // Not one-shot: every query while held.
@@ -209,7 +213,7 @@ struct EdgeCase {
 };
 
 class MouseOffsets : public InputTest, public ::testing::WithParamInterface<EdgeCase> {
-protected:
+  protected:
     static ScreenSize Screen() { return {512, 384}; }
     void Move(int32_t x, int32_t y) {
         input->HandleWindowMessage({os::MessageKind::MouseMove, 0, x | y << 16});
@@ -228,16 +232,13 @@ TEST_P(MouseOffsets, MoveNearAnEdgeResetsThatOffset) {
     EXPECT_EQ(input->GetMouseY(), c.y + (c.yReset ? 0 : 50));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, MouseOffsets,
-                         ::testing::Values(EdgeCase{10, 200, true, false},
-                                           EdgeCase{20, 200, true, false},
-                                           EdgeCase{21, 200, false, false},
-                                           EdgeCase{491, 200, false, false},
-                                           EdgeCase{492, 200, true, false},
-                                           EdgeCase{200, 20, false, true},
-                                           EdgeCase{200, 363, false, false},
-                                           EdgeCase{200, 364, false, true},
-                                           EdgeCase{0, 383, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MouseOffsets,
+    ::testing::Values(EdgeCase{10, 200, true, false}, EdgeCase{20, 200, true, false},
+                      EdgeCase{21, 200, false, false}, EdgeCase{491, 200, false, false},
+                      EdgeCase{492, 200, true, false}, EdgeCase{200, 20, false, true},
+                      EdgeCase{200, 363, false, false}, EdgeCase{200, 364, false, true},
+                      EdgeCase{0, 383, true, true}));
 
 TEST_F(InputTest, PlayerCountIsClamped) {
     const std::pair<int, int> cases[] = {{-3, 1}, {0, 0}, {1, 1}, {3, 3}, {4, 4}, {9, 4}};

@@ -10,7 +10,7 @@ namespace velquin::testing {
 namespace {
 
 class InputServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         os::ResetKeyState();
         ASSERT_EQ(Program().inputManager, nullptr);

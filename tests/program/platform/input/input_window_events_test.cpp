@@ -16,7 +16,7 @@ namespace velquin::testing {
 namespace {
 
 class WindowEvents : public InputTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(os::InitVideo()) << SDL_GetError();
