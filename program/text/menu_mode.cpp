@@ -1,14 +1,13 @@
 #include "program/text/menu_mode.h"
 
 #include "program/platform/display.h"
+#include "program/platform/input_actions.h"
 #include "program/platform/input_manager.h"
 #include "program/platform/mode_manager.h"
 #include "program/services/program_state.h"
 
 namespace velquin {
 namespace {
-
-constexpr uint8_t kEscape = 27;
 
 struct Colour {
     uint8_t red, green, blue;
@@ -38,14 +37,9 @@ void MenuMode::Enter() {
 
 void MenuMode::Calc() {
     InputManager* input = Program().inputManager;
-    if (input == nullptr) {
-        return;
-    }
-    for (uint8_t c = input->PopTypedChar(); c != 0; c = input->PopTypedChar()) {
-        if (c == kEscape && Program().modeManager != nullptr) {
-            Program().modeManager->CloseMode(this);
-            return;
-        }
+    if (input != nullptr && input->IsActionTriggered(action::kEscape, 0) &&
+        Program().modeManager != nullptr) {
+        Program().modeManager->CloseMode(this);
     }
 }
 

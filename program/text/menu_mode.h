@@ -1,6 +1,7 @@
 // The menu mode: a screen described by a menu file and driven by plug-in
 // functions. Until menu files are read, every menu is a plain screen that
-// closes on Escape, so that the program can start, show its window and end.
+// closes on player 0's ESCAPE action, so that the program can start, show its
+// window and end.
 #pragma once
 
 #include <string>

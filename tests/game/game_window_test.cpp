@@ -79,14 +79,14 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     XServer server(1024, 768);
     ASSERT_TRUE(server.Running()) << "Xvfb did not start";
     fs::path dump = work_ / "frame.bmp";
-    ChildProcess game(std::string(VELQUIN_GAME_DIR) + "/Velquin",
-                      {"DISPLAY=" + server.Display(), "VELQUIN_FRAME_DUMP=" + dump.string(),
-                       "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
-                       "SDL_RENDER_DRIVER=software",
-                       // The X libraries that SDL loads and unloads keep memory
-                       // that no stack can name; the program's own leaks are
-                       // checked by the in-process start-up tests.
-                       "ASAN_OPTIONS=detect_leaks=0"});
+    ChildProcess game(
+        std::string(VELQUIN_GAME_DIR) + "/Velquin",
+        {"DISPLAY=" + server.Display(), "VELQUIN_FRAME_DUMP=" + dump.string(),
+         "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+         // The X libraries that SDL loads and unloads keep memory
+         // that no stack can name; the program's own leaks are
+         // checked by the in-process start-up tests.
+         "ASAN_OPTIONS=detect_leaks=0"});
 
     int status = 0;
     std::string window = testing::RunWithDisplay(
@@ -108,7 +108,8 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     EXPECT_TRUE(NearColour(screen.At(g.x + 18, g.y + g.height / 2), kFrame));
     EXPECT_TRUE(NearColour(screen.At(g.x + g.width / 2, g.y + 18), kFrame));
 
-    // Escape closes the intro screen; with no mode left the program ends.
+    // Escape is bound to the ESCAPE action in the sample's bindings; the action
+    // closes the intro screen, and with no mode left the program ends.
     testing::RunWithDisplay(server, "xdotool mousemove " + std::to_string(g.x + 100) + " " +
                                         std::to_string(g.y + 100) + " key Escape");
     int exitCode = -1;

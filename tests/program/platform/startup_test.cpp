@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game_dir_fixture.h"
+#include "os/keyboard.h"
 #include "os/window.h"
 #include "program/platform/display.h"
 #include "program/platform/mode_manager.h"
@@ -119,12 +120,14 @@ TEST_F(StartupTest, FramesRunOnlyWhileTheApplicationIsActive) {
     EXPECT_EQ(intro->state, ModeState::Running);
 }
 
-TEST_F(StartupTest, EscapeClosesTheIntroAndTheLastFrameShutsDown) {
+TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) {
     UseScreen(false);
+    WriteFile("config/input0.cfg", "bind f10 ESCAPE\n");
     ASSERT_TRUE(StartGame(nullptr));
     RunFrame();
-    MainWndProc({os::MessageKind::Char, 27});
+    os::RecordKeyEvent(0x79, true);
     RunFrame();
+    os::RecordKeyEvent(0x79, false);
     EXPECT_EQ(Program().modeManager->FindMenu("intro")->state, ModeState::Closed);
     RunFrame();
     RunFrame();
