@@ -168,11 +168,7 @@ uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
     return std::rotl(ClearBorrowedChannels(diff, (dh ^ sh ^ diff) & kCarryBits565), 1);
 }
 
-void Copy16(const BlitRect& rect) {
-    ForEachRow<2, 2>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        std::memcpy(destination, source, static_cast<size_t>(rect.width) * 2);
-    });
-}
+void Copy16(const BlitRect& rect) { CopyArea<2>(rect); }
 
 void CopyKeyed16(const BlitRect& rect) {
     ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) { return s != 0 ? s : d; });

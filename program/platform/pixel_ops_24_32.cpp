@@ -1,5 +1,4 @@
 // The 24-bit and 32-bit raster routines.
-#include <cstring>
 
 #include "program/platform/pixel_ops.h"
 #include "program/platform/pixel_rows.h"
@@ -25,11 +24,7 @@ uint8_t BlendByte(uint8_t s, uint8_t d, AlphaWeights w) {
 
 }  // namespace
 
-void Copy24(const BlitRect& rect) {
-    ForEachRow<3, 3>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        std::memcpy(destination, source, static_cast<size_t>(rect.width) * 3);
-    });
-}
+void Copy24(const BlitRect& rect) { CopyArea<3>(rect); }
 
 void BlendAlpha24(const BlitRect& rect, int32_t level) {
     const AlphaWeights weights = WeightsForLevel(level);
@@ -47,11 +42,7 @@ void BlendAlpha24(const BlitRect& rect, int32_t level) {
     });
 }
 
-void Copy32(const BlitRect& rect) {
-    ForEachRow<4, 4>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        std::memcpy(destination, source, static_cast<size_t>(rect.width) * 4);
-    });
-}
+void Copy32(const BlitRect& rect) { CopyArea<4>(rect); }
 
 void CopyKeyed32(const BlitRect& rect) {
     ForEachPixel<uint32_t>(rect, [](uint32_t s, uint32_t d) { return s != 0 ? s : d; });

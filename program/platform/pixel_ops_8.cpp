@@ -1,5 +1,4 @@
 // The 8-bit raster routines.
-#include <cstring>
 
 #include "program/platform/pixel_ops.h"
 #include "program/platform/pixel_rows.h"
@@ -13,11 +12,7 @@ constexpr int32_t kSmallestGroupedWidth = 4;
 
 }  // namespace
 
-void Copy8(const BlitRect& rect) {
-    ForEachRow<1, 1>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        std::memcpy(destination, source, static_cast<size_t>(rect.width));
-    });
-}
+void Copy8(const BlitRect& rect) { CopyArea<1>(rect); }
 
 void CopyKeyed8(const BlitRect& rect) {
     if (rect.width < kSmallestGroupedWidth) {

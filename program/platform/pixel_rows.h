@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "program/platform/blit_rect.h"
 
@@ -47,6 +48,42 @@ void ForEachPixel(const BlitRect& rect, Op op) {
         for (int32_t i = 0; i < rect.width; ++i) {
             destination[i] = op(source[i], destination[i]);
         }
+    });
+}
+
+// Rows at least this long are copied by the library, whose per-call cost is
+// small against theirs; shorter rows, as sprites have, are copied in line.
+inline constexpr size_t kLibraryCopyBytes = 256;
+
+inline void CopyRowBytes(uint8_t* to, const uint8_t* from, size_t count) {
+    if (count >= kLibraryCopyBytes) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    struct Chunk {
+        uint8_t bytes[16];
+    };
+    size_t done = 0;
+    for (; done + sizeof(Chunk) <= count; done += sizeof(Chunk)) {
+        Chunk chunk;
+        std::memcpy(&chunk, from + done, sizeof chunk);
+        std::memcpy(to + done, &chunk, sizeof chunk);
+    }
+    for (; done < count; ++done) {
+        to[done] = from[done];
+    }
+}
+
+// A plain copy of the area; one copy when the rows of both sides are contiguous.
+template <int Bytes>
+void CopyArea(const BlitRect& rect) {
+    const size_t rowBytes = static_cast<size_t>(rect.width) * Bytes;
+    if (rect.sourceSkip == 0 && rect.destinationSkip == 0) {
+        std::memcpy(rect.destination, rect.source, rowBytes * static_cast<size_t>(rect.height));
+        return;
+    }
+    ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
+        CopyRowBytes(destination, source, rowBytes);
     });
 }
 

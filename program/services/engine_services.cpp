@@ -29,6 +29,20 @@
     BUILT(FindKeyCode)                \
     BUILT(FindKeyIndex)               \
     BUILT(ScrambleString)             \
+    BUILT(DeclareStringVariable)      \
+    BUILT(DeclareIntVariable)         \
+    BUILT(DeclareBoolVariable)        \
+    BUILT(DeclareFloatVariable)       \
+    BUILT(GetStringVariable)          \
+    BUILT(GetIntVariable)             \
+    BUILT(GetBoolVariable)            \
+    BUILT(GetFloatVariable)           \
+    BUILT(DeleteVariable)             \
+    BUILT(ClearVariables)             \
+    BUILT(SetStringVariable)          \
+    BUILT(SetIntVariable)             \
+    BUILT(SetBoolVariable)            \
+    BUILT(SetFloatVariable)           \
     /* end of the built services */
 
 namespace velquin {

@@ -1,11 +1,32 @@
 #include "program/services/service_tables.h"
 
+#include <memory>
+
+#include "program/world/variable_table.h"
+
 namespace velquin {
+namespace {
 
-// The font, text-box and settings-variable tables join here as they are built;
-// until then there is nothing to make or delete.
-void CreateServiceTables() {}
+std::unique_ptr<VariableTable>& SettingsTable() {
+    static std::unique_ptr<VariableTable> table;
+    return table;
+}
 
-void DeleteServiceTables() {}
+}  // namespace
+
+// The font and text-box tables join here as they are built.
+void CreateServiceTables() {
+    if (SettingsTable() == nullptr) {
+        SettingsTable() = std::make_unique<VariableTable>();
+    }
+}
+
+void DeleteServiceTables() {
+    SettingsTable().reset();
+}
+
+VariableTable* SettingsVariables() {
+    return SettingsTable().get();
+}
 
 }  // namespace velquin

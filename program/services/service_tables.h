@@ -4,9 +4,15 @@
 
 namespace velquin {
 
-// Made once at start-up, before the services table is filled.
+class VariableTable;
+
+// Made once at start-up, before the services table is filled; a second call
+// keeps the tables that exist.
 void CreateServiceTables();
 // Deleted with their entries at shut-down.
 void DeleteServiceTables();
+
+// The settings variables (scope 1); null before start-up and after shut-down.
+VariableTable* SettingsVariables();
 
 }  // namespace velquin

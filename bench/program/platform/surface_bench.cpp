@@ -75,7 +75,7 @@ struct Scene {
                  size.height, sourcePixels);
         FillRows(static_cast<uint8_t*>(sdlDestination->pixels), sdlDestination->pitch,
                  kFrameWidth, kFrameHeight, destinationPixels);
-        copyBuffer.resize(static_cast<size_t>(size.width) * size.height);
+        copyFrame.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
 #ifdef VELQUIN_BENCH_PIXMAN
         pixmanSource = pixman_image_create_bits(PIXMAN_r5g6b5, size.width, size.height, nullptr, 0);
         pixmanDestination =
@@ -105,6 +105,22 @@ struct Scene {
     int Y() const { return size.width == kFrameWidth ? 0 : kSpriteY; }
     SDL_Rect SdlTarget() const { return {X(), Y(), size.width, size.height}; }
 
+    // memcpy of the same rows to the same places of a frame-sized buffer: one
+    // copy when the rows are contiguous (a whole frame), else one per row.
+    void MemcpyRows() {
+        const size_t rowBytes = static_cast<size_t>(size.width) * 2;
+        uint16_t* to = copyFrame.data() + static_cast<size_t>(Y()) * kFrameWidth + X();
+        if (size.width == kFrameWidth) {
+            std::memcpy(to, sourcePixels.data(), rowBytes * size.height);
+        } else {
+            for (int y = 0; y < size.height; ++y) {
+                std::memcpy(to + static_cast<size_t>(y) * kFrameWidth,
+                            sourcePixels.data() + static_cast<size_t>(y) * size.width, rowBytes);
+            }
+        }
+        benchmark::DoNotOptimize(copyFrame.data());
+    }
+
     void SdlBlit() {
         SDL_Rect target = SdlTarget();
         SDL_BlitSurface(sdlSource, nullptr, sdlDestination, &target);
@@ -121,7 +137,7 @@ struct Scene {
     MemorySurface565 destination;
     std::vector<uint16_t> sourcePixels;
     std::vector<uint16_t> destinationPixels;
-    std::vector<uint16_t> copyBuffer;
+    std::vector<uint16_t> copyFrame;
     SDL_Surface* sdlSource = nullptr;
     SDL_Surface* sdlDestination = nullptr;
 #ifdef VELQUIN_BENCH_PIXMAN
@@ -134,7 +150,8 @@ struct Scene {
 using Clock = std::chrono::steady_clock;
 
 // Small pictures are drawn several times per timing so the clock's own cost
-// does not count.
+// does not count; the reported time is of one such batch of ours, the counters
+// are per draw.
 int RepeatsFor(Size size) { return std::max(1, 65536 / (size.width * size.height)); }
 
 struct Pairing {
@@ -167,7 +184,7 @@ void Compare(benchmark::State& state, Size size, const Pairing& pairing) {
         benchmark::ClobberMemory();
         oursTime += middle - start;
         referenceTime += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count() / repeats);
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
     const double draws = static_cast<double>(state.iterations()) * repeats;
     state.counters["ours_ns"] = oursTime.count() / draws * 1e9;
@@ -180,11 +197,7 @@ void DrawKeyed(Scene& s) { s.source.DrawTransparent(&s.destination, s.X(), s.Y()
 
 std::vector<Pairing> Pairings() {
     std::vector<Pairing> pairings = {
-        {"Opaque_vs_memcpy", DrawOpaque,
-         [](Scene& s) {
-             std::memcpy(s.copyBuffer.data(), s.sourcePixels.data(), s.copyBuffer.size() * 2);
-             benchmark::DoNotOptimize(s.copyBuffer.data());
-         }},
+        {"Opaque_vs_memcpy", DrawOpaque, [](Scene& s) { s.MemcpyRows(); }},
         {"Opaque_vs_SDL", DrawOpaque, [](Scene& s) { s.SdlBlit(); },
          [](Scene& s) { SDL_SetColorKey(s.sdlSource, SDL_FALSE, 0); }},
         {"ColourKeyed_vs_SDL", DrawKeyed, [](Scene& s) { s.SdlBlit(); },
