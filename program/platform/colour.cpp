@@ -18,22 +18,19 @@ void SplitColour8(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue,
     blue = entry.blue;
 }
 
-void SplitColour555(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue,
-                    const Palette*) {
+void SplitColour555(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue, const Palette*) {
     red = static_cast<uint8_t>(((pixel >> 10) & 0x1F) * 8);
     green = static_cast<uint8_t>(((pixel >> 5) & 0x1F) * 8);
     blue = static_cast<uint8_t>((pixel & 0x1F) * 8);
 }
 
-void SplitColour565(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue,
-                    const Palette*) {
+void SplitColour565(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue, const Palette*) {
     red = static_cast<uint8_t>(((pixel >> 11) & 0x1F) * 8);
     green = static_cast<uint8_t>(((pixel >> 5) & 0x3F) * 4);
     blue = static_cast<uint8_t>((pixel & 0x1F) * 8);
 }
 
-void SplitColour24(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue,
-                   const Palette*) {
+void SplitColour24(uint32_t pixel, uint8_t& red, uint8_t& green, uint8_t& blue, const Palette*) {
     red = static_cast<uint8_t>(pixel >> 16);
     green = static_cast<uint8_t>(pixel >> 8);
     blue = static_cast<uint8_t>(pixel);
@@ -55,7 +52,9 @@ uint32_t MakeColour24(uint8_t red, uint8_t green, uint8_t blue, const Palette*) 
     return uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
 }
 
-void PutPixel8(uint8_t* address, uint32_t pixel) { *address = static_cast<uint8_t>(pixel); }
+void PutPixel8(uint8_t* address, uint32_t pixel) {
+    *address = static_cast<uint8_t>(pixel);
+}
 
 void PutPixel16(uint8_t* address, uint32_t pixel) {
     const auto value = static_cast<uint16_t>(pixel);
@@ -67,9 +66,13 @@ void PutPixel24(uint8_t* address, uint32_t pixel) {
     address[2] = static_cast<uint8_t>(pixel >> 16);
 }
 
-void PutPixel32(uint8_t* address, uint32_t pixel) { std::memcpy(address, &pixel, 4); }
+void PutPixel32(uint8_t* address, uint32_t pixel) {
+    std::memcpy(address, &pixel, 4);
+}
 
-uint32_t GetPixel8(const uint8_t* address) { return *address; }
+uint32_t GetPixel8(const uint8_t* address) {
+    return *address;
+}
 
 uint32_t GetPixel16(const uint8_t* address) {
     uint16_t value;
@@ -77,7 +80,9 @@ uint32_t GetPixel16(const uint8_t* address) {
     return value;
 }
 
-uint32_t GetPixel24(const uint8_t* address) { return GetPixel16(address) | uint32_t{address[2]} << 16; }
+uint32_t GetPixel24(const uint8_t* address) {
+    return GetPixel16(address) | uint32_t{address[2]} << 16;
+}
 
 uint32_t GetPixel32(const uint8_t* address) {
     uint32_t value;
@@ -104,17 +109,21 @@ void ConvertRgbTo16(const BlitRect& rect, Fields16 fields) {
             const uint32_t blue = s[0];
             const uint32_t green = s[1];
             const uint32_t red = s[2];
-            destination[i] = static_cast<uint16_t>((red >> 3) << fields.redShift |
-                                                   (green >> fields.greenDrop) << fields.greenShift |
-                                                   blue >> 3);
+            destination[i] =
+                static_cast<uint16_t>((red >> 3) << fields.redShift |
+                                      (green >> fields.greenDrop) << fields.greenShift | blue >> 3);
         }
     });
 }
 
 }  // namespace
 
-void ConvertRgbTo555(const BlitRect& rect) { ConvertRgbTo16(rect, kFields555); }
+void ConvertRgbTo555(const BlitRect& rect) {
+    ConvertRgbTo16(rect, kFields555);
+}
 
-void ConvertRgbTo565(const BlitRect& rect) { ConvertRgbTo16(rect, kFields565); }
+void ConvertRgbTo565(const BlitRect& rect) {
+    ConvertRgbTo16(rect, kFields565);
+}
 
 }  // namespace velquin

@@ -38,10 +38,10 @@ struct BitmapInfo {
 
 template <int Bits>
 class DibSurfaceOfDepth : public MemorySurfaceOfDepth<Bits> {
-public:
+  public:
     const BitmapInfo* GetBitmapInfo() const override { return &info_; }
 
-protected:
+  protected:
     DibSurfaceOfDepth(const PixelOps& ops, int32_t format, int width, int height);
 
     BitmapInfo info_;
@@ -55,29 +55,29 @@ extern template class DibSurfaceOfDepth<32>;
 // There is no system palette to copy: the colour table starts black, and the
 // surface has no Palette until one is given.
 class DibSurface8 : public DibSurfaceOfDepth<8> {
-public:
+  public:
     DibSurface8(int width, int height);
 };
 
 class DibSurface555 : public DibSurfaceOfDepth<16> {
-public:
+  public:
     DibSurface555(int width, int height);
 };
 
 // Carries the three colour masks; has the common 16-bit routines only, so its
 // blend draws take their fall-backs.
 class DibSurface565 : public DibSurfaceOfDepth<16> {
-public:
+  public:
     DibSurface565(int width, int height);
 };
 
 class DibSurface24 : public DibSurfaceOfDepth<24> {
-public:
+  public:
     DibSurface24(int width, int height);
 };
 
 class DibSurface32 : public DibSurfaceOfDepth<32> {
-public:
+  public:
     DibSurface32(int width, int height);
 };
 

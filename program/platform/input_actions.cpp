@@ -1,6 +1,9 @@
 #include "program/platform/input_actions.h"
 
-#include <cstring>
+#include <cstdint>
+
+#include "program/services/service_tables.h"
+#include "program/world/variable_table.h"
 
 namespace velquin {
 namespace {
@@ -17,18 +20,25 @@ const char* ActionName(int action) {
     return action >= 0 && action < kActionCount ? kActionNames[action] : nullptr;
 }
 
-// The settings variables are not kept yet; until they are, the names declared
-// for the actions are the only ones, each holding its own index.
-int ActionIndexOfVariable(const char* name) {
-    if (name == nullptr) {
-        return -1;
+void DeclareActionVariables() {
+    VariableTable* settings = SettingsVariables();
+    if (settings == nullptr) {
+        return;
     }
     for (int action = 0; action < kActionCount; ++action) {
-        if (std::strcmp(kActionNames[action], name) == 0) {
-            return action;
-        }
+        settings->AddInt(kActionNames[action], action);
     }
-    return -1;
+}
+
+int ActionIndexOfVariable(const char* name) {
+    VariableTable* settings = SettingsVariables();
+    const void* value =
+        settings != nullptr && name != nullptr ? settings->GetValue(name, kIntVariable) : nullptr;
+    if (value == nullptr) {
+        return -1;
+    }
+    int32_t action = *static_cast<const int32_t*>(value);
+    return action >= 0 && action < kActionCount ? action : -1;
 }
 
 }  // namespace velquin

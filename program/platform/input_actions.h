@@ -33,6 +33,10 @@ enum Action : int {
 // "MOVEUP" and so on; null outside 0 to 18.
 const char* ActionName(int action);
 
+// Declares each action's name as an integer settings variable holding its
+// index; nothing when the settings table does not exist.
+void DeclareActionVariables();
+
 // The action that a name in a bindings file stands for, -1 when none: the
 // value of the settings variable of that name, which holds the action's index.
 int ActionIndexOfVariable(const char* name);

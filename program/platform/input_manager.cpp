@@ -70,6 +70,7 @@ void ReleaseInputManager() {
 }
 
 InputManager::InputManager() : screenSize_(ModeDisplaySize) {
+    DeclareActionVariables();
     for (PlayerInput& input : players_) {
         input.oneShot.fill(true);
         input.oneShot[action::kRun] = false;

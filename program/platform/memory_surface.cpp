@@ -57,14 +57,15 @@ MemorySurface::MemorySurface(const PixelOps& ops, int32_t bits, int32_t format) 
     bytesPerPixel = (bits + 7) / 8;
 }
 
-void* MemorySurface::Lock(int) { return pixels_.get(); }
+void* MemorySurface::Lock(int) {
+    return pixels_.get();
+}
 
 bool MemorySurface::Draw(Surface* destination, int x, int y, bool centred, int flags) {
     return DrawFromMemory(destination, x, y, centred, flags);
 }
 
-bool MemorySurface::DrawTransparent(Surface* destination, int x, int y, bool centred,
-                                    int flags) {
+bool MemorySurface::DrawTransparent(Surface* destination, int x, int y, bool centred, int flags) {
     return DrawTransparentFromMemory(destination, x, y, centred, flags);
 }
 
@@ -89,8 +90,7 @@ bool MemorySurface::MakeStorage(int newWidth, int newHeight, int bits, int rowUn
     // refuse what does not fit rather than allocate a short buffer.
     const int64_t paddedRow = (int64_t{newWidth} + rowUnit - 1) / rowUnit * rowUnit;
     const int64_t rowBytes = paddedRow * bytes;
-    if (rowBytes > std::numeric_limits<int32_t>::max() ||
-        rowBytes * newHeight > kMaxPixelBytes) {
+    if (rowBytes > std::numeric_limits<int32_t>::max() || rowBytes * newHeight > kMaxPixelBytes) {
         return false;
     }
     pixels_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(rowBytes * newHeight)]());
@@ -109,7 +109,8 @@ bool MemorySurface::MakeStorage(int newWidth, int newHeight, int bits, int rowUn
 
 template <int Bits>
 uint8_t* MemorySurfaceOfDepth<Bits>::PixelAddress(int x, int y) {
-    return pixels_.get() + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel;
+    return pixels_.get() + static_cast<ptrdiff_t>(y) * pitch +
+           static_cast<ptrdiff_t>(x) * bytesPerPixel;
 }
 
 template <int Bits>
@@ -185,13 +186,11 @@ MemorySurface8::MemorySurface8(int width, int height) : MemorySurfaceOfDepth(Pix
     AllocatePixels(width, height, 8);
 }
 
-MemorySurface555::MemorySurface555(int width, int height)
-    : MemorySurfaceOfDepth(PixelOps555(), 1) {
+MemorySurface555::MemorySurface555(int width, int height) : MemorySurfaceOfDepth(PixelOps555(), 1) {
     AllocatePixels(width, height, 16);
 }
 
-MemorySurface565::MemorySurface565(int width, int height)
-    : MemorySurfaceOfDepth(PixelOps565(), 2) {
+MemorySurface565::MemorySurface565(int width, int height) : MemorySurfaceOfDepth(PixelOps565(), 2) {
     AllocatePixels(width, height, 16);
 }
 

@@ -53,7 +53,9 @@ std::unique_ptr<uint8_t[]> Palette::BuildBlendTable(int32_t level) const {
     return table;
 }
 
-void Palette::BuildHalfBlendTable() { halfBlendTable_ = BuildBlendTable(kHalfLevel); }
+void Palette::BuildHalfBlendTable() {
+    halfBlendTable_ = BuildBlendTable(kHalfLevel);
+}
 
 void Palette::ReleaseUse() {
     if (--useCount_ < 1) {

@@ -15,7 +15,7 @@ struct PaletteEntry {
 };
 
 class Palette {
-public:
+  public:
     static constexpr int kEntries = 256;
     static constexpr int kBlendTableSize = kEntries * kEntries;
 
@@ -43,7 +43,7 @@ public:
 
     std::array<PaletteEntry, kEntries> entries{};
 
-private:
+  private:
     ~Palette() = default;
     friend struct std::default_delete<Palette>;
 

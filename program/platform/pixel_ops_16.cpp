@@ -106,9 +106,8 @@ struct Routines {
     }
 
     static void ShadowHalf(const BlitRect& rect) {
-        ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) -> uint16_t {
-            return s != 0 ? Half<Layout>(d) : d;
-        });
+        ForEachPixel<uint16_t>(
+            rect, [](uint16_t s, uint16_t d) -> uint16_t { return s != 0 ? Half<Layout>(d) : d; });
     }
 
     static void TintHalf(const BlitRect& rect) {
@@ -134,9 +133,8 @@ struct Routines {
             return;
         }
         const uint16_t tint = Half<Layout>(rect.colour);
-        ForEachPixel<uint16_t>(rect, [tint](uint16_t s, uint16_t) -> uint16_t {
-            return Half<Layout>(s) + tint;
-        });
+        ForEachPixel<uint16_t>(
+            rect, [tint](uint16_t s, uint16_t) -> uint16_t { return Half<Layout>(s) + tint; });
     }
 };
 
@@ -168,7 +166,9 @@ uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
     return std::rotl(ClearBorrowedChannels(diff, (dh ^ sh ^ diff) & kCarryBits565), 1);
 }
 
-void Copy16(const BlitRect& rect) { CopyArea<2>(rect); }
+void Copy16(const BlitRect& rect) {
+    CopyArea<2>(rect);
+}
 
 void CopyKeyed16(const BlitRect& rect) {
     ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) { return s != 0 ? s : d; });
@@ -193,23 +193,51 @@ void ReplaceColour16(const BlitRect& rect) {
 void BlendAlpha555(const BlitRect& rect, int32_t level) {
     Routines<Layout555>::BlendAlpha(rect, level);
 }
-void BlendHalf555(const BlitRect& rect) { Routines<Layout555>::BlendHalf(rect); }
-void ShadowHalf555(const BlitRect& rect) { Routines<Layout555>::ShadowHalf(rect); }
-void TintHalf555(const BlitRect& rect) { Routines<Layout555>::TintHalf(rect); }
-void FillHalf555(const BlitRect& rect) { Routines<Layout555>::FillHalf(rect); }
-void WashHalf555(const BlitRect& rect) { Routines<Layout555>::WashHalf(rect); }
-void AddSaturate555(const BlitRect& rect) { ForEachPair<AddSaturatePair555>(rect); }
-void SubtractSaturate555(const BlitRect& rect) { ForEachPair<SubtractSaturatePair555>(rect); }
+void BlendHalf555(const BlitRect& rect) {
+    Routines<Layout555>::BlendHalf(rect);
+}
+void ShadowHalf555(const BlitRect& rect) {
+    Routines<Layout555>::ShadowHalf(rect);
+}
+void TintHalf555(const BlitRect& rect) {
+    Routines<Layout555>::TintHalf(rect);
+}
+void FillHalf555(const BlitRect& rect) {
+    Routines<Layout555>::FillHalf(rect);
+}
+void WashHalf555(const BlitRect& rect) {
+    Routines<Layout555>::WashHalf(rect);
+}
+void AddSaturate555(const BlitRect& rect) {
+    ForEachPair<AddSaturatePair555>(rect);
+}
+void SubtractSaturate555(const BlitRect& rect) {
+    ForEachPair<SubtractSaturatePair555>(rect);
+}
 
 void BlendAlpha565(const BlitRect& rect, int32_t level) {
     Routines<Layout565>::BlendAlpha(rect, level);
 }
-void BlendHalf565(const BlitRect& rect) { Routines<Layout565>::BlendHalf(rect); }
-void ShadowHalf565(const BlitRect& rect) { Routines<Layout565>::ShadowHalf(rect); }
-void TintHalf565(const BlitRect& rect) { Routines<Layout565>::TintHalf(rect); }
-void FillHalf565(const BlitRect& rect) { Routines<Layout565>::FillHalf(rect); }
-void WashHalf565(const BlitRect& rect) { Routines<Layout565>::WashHalf(rect); }
-void AddSaturate565(const BlitRect& rect) { ForEachPair<AddSaturatePair565>(rect); }
-void SubtractSaturate565(const BlitRect& rect) { ForEachPair<SubtractSaturatePair565>(rect); }
+void BlendHalf565(const BlitRect& rect) {
+    Routines<Layout565>::BlendHalf(rect);
+}
+void ShadowHalf565(const BlitRect& rect) {
+    Routines<Layout565>::ShadowHalf(rect);
+}
+void TintHalf565(const BlitRect& rect) {
+    Routines<Layout565>::TintHalf(rect);
+}
+void FillHalf565(const BlitRect& rect) {
+    Routines<Layout565>::FillHalf(rect);
+}
+void WashHalf565(const BlitRect& rect) {
+    Routines<Layout565>::WashHalf(rect);
+}
+void AddSaturate565(const BlitRect& rect) {
+    ForEachPair<AddSaturatePair565>(rect);
+}
+void SubtractSaturate565(const BlitRect& rect) {
+    ForEachPair<SubtractSaturatePair565>(rect);
+}
 
 }  // namespace velquin

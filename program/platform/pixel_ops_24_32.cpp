@@ -24,7 +24,9 @@ uint8_t BlendByte(uint8_t s, uint8_t d, AlphaWeights w) {
 
 }  // namespace
 
-void Copy24(const BlitRect& rect) { CopyArea<3>(rect); }
+void Copy24(const BlitRect& rect) {
+    CopyArea<3>(rect);
+}
 
 void BlendAlpha24(const BlitRect& rect, int32_t level) {
     const AlphaWeights weights = WeightsForLevel(level);
@@ -42,7 +44,9 @@ void BlendAlpha24(const BlitRect& rect, int32_t level) {
     });
 }
 
-void Copy32(const BlitRect& rect) { CopyArea<4>(rect); }
+void Copy32(const BlitRect& rect) {
+    CopyArea<4>(rect);
+}
 
 void CopyKeyed32(const BlitRect& rect) {
     ForEachPixel<uint32_t>(rect, [](uint32_t s, uint32_t d) { return s != 0 ? s : d; });

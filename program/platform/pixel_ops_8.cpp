@@ -12,7 +12,9 @@ constexpr int32_t kSmallestGroupedWidth = 4;
 
 }  // namespace
 
-void Copy8(const BlitRect& rect) { CopyArea<1>(rect); }
+void Copy8(const BlitRect& rect) {
+    CopyArea<1>(rect);
+}
 
 void CopyKeyed8(const BlitRect& rect) {
     if (rect.width < kSmallestGroupedWidth) {
@@ -26,9 +28,8 @@ void BlendHalf8(const BlitRect& rect) {
     if (table == nullptr || rect.width < kSmallestGroupedWidth) {
         return;
     }
-    ForEachPixel<uint8_t>(rect, [table](uint8_t s, uint8_t d) {
-        return s != 0 ? table[d * 256 + s] : d;
-    });
+    ForEachPixel<uint8_t>(
+        rect, [table](uint8_t s, uint8_t d) { return s != 0 ? table[d * 256 + s] : d; });
 }
 
 }  // namespace velquin

@@ -16,7 +16,8 @@ void ForEachRow(const BlitRect& rect, Row&& row) {
     const uint8_t* source = rect.source;
     uint8_t* destination = rect.destination;
     const ptrdiff_t sourceStep = ptrdiff_t{rect.width + rect.sourceSkip} * SourceBytes;
-    const ptrdiff_t destinationStep = ptrdiff_t{rect.width + rect.destinationSkip} * DestinationBytes;
+    const ptrdiff_t destinationStep =
+        ptrdiff_t{rect.width + rect.destinationSkip} * DestinationBytes;
     for (int32_t y = 0; y < rect.height; ++y) {
         row(source, destination);
         if (y + 1 < rect.height) {

@@ -61,8 +61,7 @@ bool SubSurface::DrawTransparent(Surface* destination, int x, int y, bool centre
     return DrawTransparentFromMemory(destination, x, y, centred, flags);
 }
 
-bool SubSurface::DrawSilhouette(Surface* destination, int x, int y, bool centred,
-                                uint32_t colour) {
+bool SubSurface::DrawSilhouette(Surface* destination, int x, int y, bool centred, uint32_t colour) {
     return DrawSilhouetteFromMemory(destination, x, y, centred, colour);
 }
 

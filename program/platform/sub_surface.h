@@ -6,7 +6,7 @@
 namespace velquin {
 
 class SubSurface : public Surface {
-public:
+  public:
     // Columns left to right - 1 and rows top to bottom of the parent (right
     // exclusive, bottom inclusive), cut to the parent. The parent must outlive the view.
     SubSurface(Surface* parent, int left, int top, int right, int bottom);
@@ -15,12 +15,11 @@ public:
     void Unlock() override;
     bool Draw(Surface* destination, int x, int y, bool centred, int flags) override;
     bool DrawTransparent(Surface* destination, int x, int y, bool centred, int flags) override;
-    bool DrawSilhouette(Surface* destination, int x, int y, bool centred,
-                        uint32_t colour) override;
+    bool DrawSilhouette(Surface* destination, int x, int y, bool centred, uint32_t colour) override;
 
     Surface* Parent() const { return parent_; }
 
-private:
+  private:
     Surface* parent_;
     int left_ = 0;
     int top_ = 0;

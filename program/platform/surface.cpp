@@ -19,7 +19,9 @@ constexpr int kHalfLevel = 128;
 
 constexpr auto kNoFallback = [](auto) { return false; };
 
-ptrdiff_t Offset(int64_t value) { return static_cast<ptrdiff_t>(value); }
+ptrdiff_t Offset(int64_t value) {
+    return static_cast<ptrdiff_t>(value);
+}
 
 }  // namespace
 
@@ -36,13 +38,21 @@ int32_t Surface::GetSizeInBytes() const {
     return static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
 }
 
-void* Surface::Lock(int) { return nullptr; }
+void* Surface::Lock(int) {
+    return nullptr;
+}
 
-bool Surface::Draw(Surface*, int, int, bool, int) { return false; }
+bool Surface::Draw(Surface*, int, int, bool, int) {
+    return false;
+}
 
-bool Surface::DrawTransparent(Surface*, int, int, bool, int) { return false; }
+bool Surface::DrawTransparent(Surface*, int, int, bool, int) {
+    return false;
+}
 
-bool Surface::DrawSilhouette(Surface*, int, int, bool, uint32_t) { return false; }
+bool Surface::DrawSilhouette(Surface*, int, int, bool, uint32_t) {
+    return false;
+}
 
 bool Surface::CanDrawOnto(const Surface* destination) const {
     return valid && destination != nullptr && destination->valid;
@@ -98,9 +108,8 @@ bool Surface::ClipBlit(const Surface& destination, uint8_t* destinationPixels, i
     rect.source = source + Offset(sourceOffset);
     rect.width = static_cast<int32_t>(clippedWidth);
     rect.height = static_cast<int32_t>(clippedHeight);
-    rect.destination =
-        destinationPixels +
-        Offset((int64_t{destination.rowLength} * y + x) * destination.bytesPerPixel);
+    rect.destination = destinationPixels +
+                       Offset((int64_t{destination.rowLength} * y + x) * destination.bytesPerPixel);
     rect.sourceSkip = rowLength - rect.width;
     rect.destinationSkip = destination.rowLength - rect.width;
     return true;
@@ -142,9 +151,8 @@ bool Surface::ClipReflected(const Surface& destination, uint8_t* destinationPixe
     rect.source = source + Offset(sourceOffset);
     rect.width = static_cast<int32_t>(clippedWidth);
     rect.height = static_cast<int32_t>(clippedHeight);
-    rect.destination =
-        destinationPixels +
-        Offset((int64_t{destination.rowLength} * lastRow + x) * destination.bytesPerPixel);
+    rect.destination = destinationPixels + Offset((int64_t{destination.rowLength} * lastRow + x) *
+                                                  destination.bytesPerPixel);
     rect.sourceSkip = rowLength - rect.width;
     rect.destinationSkip = -(destination.rowLength + rect.width);
     return true;
@@ -171,8 +179,7 @@ bool Surface::Blit(Surface& destination, Placement at, int access, ClipMode mode
 
 template <typename Routine, typename Fallback>
 bool Surface::DrawWithRoutine(Surface* destination, int x, int y, bool centred, bool hasRoutine,
-                              int access, ClipMode mode, Routine&& routine,
-                              Fallback&& fallback) {
+                              int access, ClipMode mode, Routine&& routine, Fallback&& fallback) {
     if (!CanDrawOnto(destination)) {
         return false;
     }
@@ -197,8 +204,7 @@ bool Surface::DrawFromMemory(Surface* destination, int x, int y, bool centred, i
     if (HasSameDepth(*destination) && routines.copy != nullptr && (flags & kDrawConvert) == 0) {
         return Blit(*destination, at, kLockWrite, ClipMode::kNormal, routines.copy);
     }
-    return DrawConverted(destination, at.x, at.y) ||
-           DrawPixelwiseOpaque(destination, at.x, at.y);
+    return DrawConverted(destination, at.x, at.y) || DrawPixelwiseOpaque(destination, at.x, at.y);
 }
 
 bool Surface::DrawTransparentFromMemory(Surface* destination, int x, int y, bool centred,
@@ -229,8 +235,8 @@ bool Surface::DrawSilhouetteFromMemory(Surface* destination, int x, int y, bool 
         kNoFallback);
 }
 
-bool Surface::DrawRecoloured(Surface* destination, int x, int y, bool centred,
-                             uint32_t fromColour, uint32_t toColour) {
+bool Surface::DrawRecoloured(Surface* destination, int x, int y, bool centred, uint32_t fromColour,
+                             uint32_t toColour) {
     return DrawWithRoutine(
         destination, x, y, centred, routines.replaceColour != nullptr, kLockReadWrite,
         ClipMode::kNormal,
@@ -268,8 +274,8 @@ bool Surface::DrawMasked(Surface* destination, int x, int y, bool centred, Surfa
 
 bool Surface::DrawHalfWith(Surface* destination, int x, int y, bool centred, ClipMode mode) {
     const uint8_t* table = nullptr;
-    const bool routineApplies = routines.blendHalf != nullptr && CanDrawOnto(destination) &&
-                                HasSameDepth(*destination);
+    const bool routineApplies =
+        routines.blendHalf != nullptr && CanDrawOnto(destination) && HasSameDepth(*destination);
     if (routineApplies && bitsPerPixel == 8) {
         // The 8-bit half blend looks the mix up in the palette's table.
         if (palette == nullptr) {
@@ -287,9 +293,8 @@ bool Surface::DrawHalfWith(Surface* destination, int x, int y, bool centred, Cli
             routines.blendHalf(rect);
         },
         [&](Placement at) {
-            return mode == ClipMode::kNormal
-                       ? DrawAlpha(destination, at.x, at.y, false, kHalfLevel)
-                       : DrawTransparent(destination, at.x, at.y, false, 0);
+            return mode == ClipMode::kNormal ? DrawAlpha(destination, at.x, at.y, false, kHalfLevel)
+                                             : DrawTransparent(destination, at.x, at.y, false, 0);
         });
 }
 
@@ -303,8 +308,7 @@ bool Surface::DrawHalfReflected(Surface* destination, int x, int y, bool centred
 
 bool Surface::DrawTinted(Surface* destination, int x, int y, bool centred, uint32_t colour) {
     return DrawWithRoutine(
-        destination, x, y, centred, routines.tintHalf != nullptr, kLockReadWrite,
-        ClipMode::kNormal,
+        destination, x, y, centred, routines.tintHalf != nullptr, kLockReadWrite, ClipMode::kNormal,
         [&](BlitRect& rect) {
             rect.colour = colour;
             routines.tintHalf(rect);
@@ -319,8 +323,7 @@ bool Surface::DrawShadow(Surface* destination, int x, int y, bool centred) {
 
 bool Surface::DrawWashed(Surface* destination, int x, int y, bool centred, uint32_t colour) {
     return DrawWithRoutine(
-        destination, x, y, centred, routines.washHalf != nullptr, kLockReadWrite,
-        ClipMode::kNormal,
+        destination, x, y, centred, routines.washHalf != nullptr, kLockReadWrite, ClipMode::kNormal,
         [&](BlitRect& rect) {
             rect.colour = colour;
             routines.washHalf(rect);
@@ -346,14 +349,14 @@ bool Surface::DrawReflected(Surface* destination, int x, int y, bool centred) {
 
 bool Surface::DrawTransparentReflected(Surface* destination, int x, int y, bool centred) {
     return DrawWithRoutine(destination, x, y, centred, routines.copyKeyed != nullptr,
-                           kLockReadWrite, ClipMode::kReflected, routines.copyKeyed,
-                           kNoFallback);
+                           kLockReadWrite, ClipMode::kReflected, routines.copyKeyed, kNoFallback);
 }
 
-bool Surface::DrawAtOrigin(Surface* destination) { return Draw(destination, 0, 0, false, 0); }
+bool Surface::DrawAtOrigin(Surface* destination) {
+    return Draw(destination, 0, 0, false, 0);
+}
 
-bool Surface::DrawStretched(Surface* destination, int x, int y, int targetWidth,
-                            int targetHeight) {
+bool Surface::DrawStretched(Surface* destination, int x, int y, int targetWidth, int targetHeight) {
     if (!CanDrawOnto(destination) || !HasSameDepth(*destination)) {
         return false;
     }
@@ -544,9 +547,11 @@ bool Surface::DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZer
     // Pixels that would land outside the destination are refused by its bounds
     // test anyway; only the visible ones are visited.
     const auto firstColumn = static_cast<int>(std::max<int64_t>(0, -int64_t{x}));
-    const auto endColumn = static_cast<int>(std::min<int64_t>(width, int64_t{destination->width} - x));
+    const auto endColumn =
+        static_cast<int>(std::min<int64_t>(width, int64_t{destination->width} - x));
     const auto firstRow = static_cast<int>(std::max<int64_t>(0, -int64_t{y}));
-    const auto endRow = static_cast<int>(std::min<int64_t>(height, int64_t{destination->height} - y));
+    const auto endRow =
+        static_cast<int>(std::min<int64_t>(height, int64_t{destination->height} - y));
     for (int row = firstRow; row < endRow; ++row) {
         for (int column = firstColumn; column < endColumn; ++column) {
             const uint32_t pixel = GetPixelChecked(column, row);

@@ -14,7 +14,12 @@ struct BitmapInfo;
 // screen sets it when its back surface is made; 16-bit factories read it.
 extern int32_t Pixel16Format;
 
-enum SurfaceKind : int32_t { kNoKind = 0, kMemoryKind = 1, kDibSectionKind = 2, kDirectDrawKind = 3 };
+enum SurfaceKind : int32_t {
+    kNoKind = 0,
+    kMemoryKind = 1,
+    kDibSectionKind = 2,
+    kDirectDrawKind = 3
+};
 
 // Lock access.
 enum : int {
@@ -31,7 +36,7 @@ enum : int { kDrawConvert = 1 };
 // transparent for every transparent draw. Draws are asked of the source and
 // answer whether they drew.
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
@@ -131,14 +136,14 @@ public:
     int32_t pitch = 0;
     bool hasPalette = false;
 
-protected:
+  protected:
     // The draws of the kinds that keep their pixels in memory (memory, DIB section, view).
     bool DrawFromMemory(Surface* destination, int x, int y, bool centred, int flags);
     bool DrawTransparentFromMemory(Surface* destination, int x, int y, bool centred, int flags);
     bool DrawSilhouetteFromMemory(Surface* destination, int x, int y, bool centred,
                                   uint32_t colour);
 
-private:
+  private:
     struct Placement {
         int x;
         int y;

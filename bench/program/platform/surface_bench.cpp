@@ -32,9 +32,8 @@ struct Size {
     int height;
 };
 
-constexpr Size kSizes[] = {{"frame512x384", kFrameWidth, kFrameHeight},
-                           {"sprite32x32", 32, 32},
-                           {"sprite64x64", 64, 64}};
+constexpr Size kSizes[] = {
+    {"frame512x384", kFrameWidth, kFrameHeight}, {"sprite32x32", 32, 32}, {"sprite64x64", 64, 64}};
 
 // Random 5-6-5 pixels, about a quarter of them 0 (transparent).
 std::vector<uint16_t> RandomPixels(int count, uint32_t seed) {
@@ -67,14 +66,14 @@ struct Scene {
                  size.height, sourcePixels);
         FillRows(static_cast<uint8_t*>(destination.Lock(kLockWrite)), destination.pitch,
                  kFrameWidth, kFrameHeight, destinationPixels);
-        sdlSource = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 16,
-                                                   SDL_PIXELFORMAT_RGB565);
+        sdlSource =
+            SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 16, SDL_PIXELFORMAT_RGB565);
         sdlDestination = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 16,
                                                         SDL_PIXELFORMAT_RGB565);
         FillRows(static_cast<uint8_t*>(sdlSource->pixels), sdlSource->pitch, size.width,
                  size.height, sourcePixels);
-        FillRows(static_cast<uint8_t*>(sdlDestination->pixels), sdlDestination->pitch,
-                 kFrameWidth, kFrameHeight, destinationPixels);
+        FillRows(static_cast<uint8_t*>(sdlDestination->pixels), sdlDestination->pitch, kFrameWidth,
+                 kFrameHeight, destinationPixels);
         copyFrame.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
 #ifdef VELQUIN_BENCH_PIXMAN
         pixmanSource = pixman_image_create_bits(PIXMAN_r5g6b5, size.width, size.height, nullptr, 0);
@@ -101,9 +100,15 @@ struct Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    int X() const { return size.width == kFrameWidth ? 0 : kSpriteX; }
-    int Y() const { return size.width == kFrameWidth ? 0 : kSpriteY; }
-    SDL_Rect SdlTarget() const { return {X(), Y(), size.width, size.height}; }
+    int X() const {
+        return size.width == kFrameWidth ? 0 : kSpriteX;
+    }
+    int Y() const {
+        return size.width == kFrameWidth ? 0 : kSpriteY;
+    }
+    SDL_Rect SdlTarget() const {
+        return {X(), Y(), size.width, size.height};
+    }
 
     // memcpy of the same rows to the same places of a frame-sized buffer: one
     // copy when the rows are contiguous (a whole frame), else one per row.
@@ -152,7 +157,9 @@ using Clock = std::chrono::steady_clock;
 // Small pictures are drawn several times per timing so the clock's own cost
 // does not count; the reported time is of one such batch of ours, the counters
 // are per draw.
-int RepeatsFor(Size size) { return std::max(1, 65536 / (size.width * size.height)); }
+int RepeatsFor(Size size) {
+    return std::max(1, 65536 / (size.width * size.height));
+}
 
 struct Pairing {
     std::string name;
@@ -192,8 +199,12 @@ void Compare(benchmark::State& state, Size size, const Pairing& pairing) {
     state.counters["ratio"] = oursTime.count() / referenceTime.count();
 }
 
-void DrawOpaque(Scene& s) { s.source.Draw(&s.destination, s.X(), s.Y(), false, 0); }
-void DrawKeyed(Scene& s) { s.source.DrawTransparent(&s.destination, s.X(), s.Y(), false, 0); }
+void DrawOpaque(Scene& s) {
+    s.source.Draw(&s.destination, s.X(), s.Y(), false, 0);
+}
+void DrawKeyed(Scene& s) {
+    s.source.DrawTransparent(&s.destination, s.X(), s.Y(), false, 0);
+}
 
 std::vector<Pairing> Pairings() {
     std::vector<Pairing> pairings = {
@@ -212,9 +223,10 @@ std::vector<Pairing> Pairings() {
          }},
     };
 #ifdef VELQUIN_BENCH_PIXMAN
-    pairings.push_back({"Additive_vs_pixmanAdd",
-                        [](Scene& s) { s.source.DrawAdditive(&s.destination, s.X(), s.Y(), false); },
-                        [](Scene& s) { s.PixmanComposite(PIXMAN_OP_ADD, nullptr); }});
+    pairings.push_back(
+        {"Additive_vs_pixmanAdd",
+         [](Scene& s) { s.source.DrawAdditive(&s.destination, s.X(), s.Y(), false); },
+         [](Scene& s) { s.PixmanComposite(PIXMAN_OP_ADD, nullptr); }});
     // pixman has no saturating subtraction; its addition is the same work.
     pairings.push_back(
         {"Subtractive_vs_pixmanAdd",

@@ -124,15 +124,15 @@ TEST(ConvertTest, TwentyFourBitPixelsBecomeBothSixteenBitLayouts) {
         (layout565 ? ConvertRgbTo565 : ConvertRgbTo555)(rect);
         const std::vector<uint16_t> expected =
             layout565 ? std::vector<uint16_t>{31 << 11 | 32 << 5 | 8, 0, 0xABCD, 0xABCD,
-                                              31 << 11 | 1 << 5 | 1, 0, 0xABCD, 0xABCD}
+                                              31 << 11 | 1 << 5 | 1,  0, 0xABCD, 0xABCD}
                       : std::vector<uint16_t>{31 << 10 | 16 << 5 | 8, 0, 0xABCD, 0xABCD,
-                                              31 << 10 | 0 << 5 | 1, 0, 0xABCD, 0xABCD};
+                                              31 << 10 | 0 << 5 | 1,  0, 0xABCD, 0xABCD};
         EXPECT_EQ(destination, expected) << (layout565 ? "5-6-5" : "5-5-5");
     }
 }
 
 class PaletteTest : public ::testing::Test {
-protected:
+  protected:
     // Every entry far from the colours the tests look for.
     PaletteTest() : palette(std::make_unique<Palette>()) {
         for (auto& entry : palette->entries) {

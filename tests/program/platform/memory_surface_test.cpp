@@ -73,8 +73,8 @@ struct BadSize {
 // surface, never a short buffer.
 TEST_F(MemorySurfaceTest, SizesThatCannotBeHeldGiveInvalidSurfaces) {
     Pixel16Format = 2;
-    const BadSize sizes[] = {{0, 5, 8},        {5, 0, 16},          {-1, 5, 24},
-                             {5, -7, 32},      {INT_MAX, 1, 8},     {INT_MAX - 2, 1, 32},
+    const BadSize sizes[] = {{0, 5, 8},          {5, 0, 16},           {-1, 5, 24},
+                             {5, -7, 32},        {INT_MAX, 1, 8},      {INT_MAX - 2, 1, 32},
                              {65536, 65536, 16}, {100000, 100000, 32}, {1 << 20, 1 << 12, 8}};
     for (const BadSize& size : sizes) {
         for (auto create : {CreateMemorySurface, CreateDibSurface}) {
@@ -103,7 +103,7 @@ TEST_F(MemorySurfaceTest, LargePicturesAreMade) {
 }
 
 class PrimitiveTest : public ::testing::TestWithParam<Format> {
-protected:
+  protected:
     std::unique_ptr<Surface> surface = MakeSurface(GetParam(), 10, 10, Picture(100, 0));
     const uint32_t colour = 0x5A;
 
@@ -181,7 +181,9 @@ TEST_P(PrimitiveTest, ClearFillsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, PrimitiveTest,
                          ::testing::Values(Format::k8, Format::k565, Format::k24, Format::k32),
-                         [](const auto& info) { return "Bits" + std::to_string(BitsOf(info.param)); });
+                         [](const auto& info) {
+                             return "Bits" + std::to_string(BitsOf(info.param));
+                         });
 
 TEST(TwentyFourBitTest, ClearAndFillStoreTheLowByteFirst) {
     MemorySurface24 surface(3, 2);
@@ -216,11 +218,10 @@ struct DibCase {
 };
 
 TEST_F(MemorySurfaceTest, DibHeadersDescribeTopDownRowsOfEightPixelMultiples) {
-    for (const DibCase& c : {DibCase{Format::k8, 8, kBitmapPlainRgb},
-                             DibCase{Format::k555, 16, kBitmapPlainRgb},
-                             DibCase{Format::k565, 16, kBitmapBitFields},
-                             DibCase{Format::k24, 24, kBitmapPlainRgb},
-                             DibCase{Format::k32, 32, kBitmapPlainRgb}}) {
+    for (const DibCase& c :
+         {DibCase{Format::k8, 8, kBitmapPlainRgb}, DibCase{Format::k555, 16, kBitmapPlainRgb},
+          DibCase{Format::k565, 16, kBitmapBitFields}, DibCase{Format::k24, 24, kBitmapPlainRgb},
+          DibCase{Format::k32, 32, kBitmapPlainRgb}}) {
         Pixel16Format = c.format == Format::k565 ? 2 : 1;
         std::unique_ptr<Surface> surface(CreateDibSurface(13, 5, c.bits));
         ASSERT_TRUE(surface->valid);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,10 +44,10 @@ uint32_t AlphaChannel(uint32_t s, uint32_t d, int level) {
 uint16_t BlendAlphaModel(uint32_t s, uint32_t d, int level, const Layout16& layout) {
     const Channels sc = SplitModel(s, layout);
     const Channels dc = SplitModel(d, layout);
-    return testing::JoinModel({AlphaChannel(sc.red, dc.red, level),
-                               AlphaChannel(sc.green, dc.green, level),
-                               AlphaChannel(sc.blue, dc.blue, level)},
-                              layout);
+    return testing::JoinModel(
+        {AlphaChannel(sc.red, dc.red, level), AlphaChannel(sc.green, dc.green, level),
+         AlphaChannel(sc.blue, dc.blue, level)},
+        layout);
 }
 
 // One 16-bit routine against its per-pixel model.
@@ -58,6 +59,10 @@ struct PerPixelCase {
     // Narrower areas are left unchanged.
     int smallestWidth = 1;
 };
+
+void PrintTo(const PerPixelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<PerPixelCase> PerPixelCases() {
     std::vector<PerPixelCase> cases = {
@@ -115,13 +120,12 @@ std::vector<PerPixelCase> PerPixelCases() {
                          },
                          2});
         for (int level : {0, 1, 77, 128, 255, 256, 300}) {
-            cases.push_back(
-                {"BlendAlpha" + suffix + "_level" + std::to_string(level),
-                 [f = l.blendAlpha, level](BlitRect& r) { f(r, level); },
-                 [layout, level, bits = l.colourBits](uint32_t s, uint32_t d, uint32_t,
-                                                      uint32_t) -> uint32_t {
-                     return (s & bits) == 0 ? d : BlendAlphaModel(s, d, level, layout);
-                 }});
+            cases.push_back({"BlendAlpha" + suffix + "_level" + std::to_string(level),
+                             [f = l.blendAlpha, level](BlitRect& r) { f(r, level); },
+                             [layout, level, bits = l.colourBits](uint32_t s, uint32_t d, uint32_t,
+                                                                  uint32_t) -> uint32_t {
+                                 return (s & bits) == 0 ? d : BlendAlphaModel(s, d, level, layout);
+                             }});
         }
     }
     return cases;
@@ -142,11 +146,10 @@ TEST_P(PerPixel16Test, MatchesTheModelOnRandomAreas) {
         const uint32_t colour = rect.colour;
         const uint32_t key = rect.keyColour;
         const std::vector<uint8_t> expected =
-            area.width < c.smallestWidth
-                ? area.destination
-                : Expected(area, [&](uint32_t s, uint32_t d, int) {
-                      return c.model(s, d, colour, key);
-                  });
+            area.width < c.smallestWidth ? area.destination
+                                         : Expected(area, [&](uint32_t s, uint32_t d, int) {
+                                               return c.model(s, d, colour, key);
+                                           });
         c.run(rect);
         ASSERT_EQ(area.destination, expected)
             << c.name << " width " << area.width << " height " << area.height;
@@ -182,7 +185,8 @@ uint32_t CascadeSubtract555(uint32_t d, uint32_t s, uint32_t& borrow) {
         borrow = difference < 0 ? 1 : 0;
         result |= static_cast<uint32_t>(difference < 0 ? 0 : difference) << shift;
     }
-    const int top = static_cast<int>(d >> 15) - static_cast<int>(s >> 15) - static_cast<int>(borrow);
+    const int top =
+        static_cast<int>(d >> 15) - static_cast<int>(s >> 15) - static_cast<int>(borrow);
     borrow = top < 0 ? 1 : 0;
     return result | static_cast<uint32_t>(top & 1) << 15;
 }
@@ -202,7 +206,9 @@ PairModel Cascade(uint32_t (*pixel)(uint32_t, uint32_t, uint32_t&)) {
 uint32_t Fill(uint32_t v, uint32_t c) {
     return v | c | (c >> 1) | (c >> 2) | (c >> 3) | (c >> 4);
 }
-uint32_t RotateRight(uint32_t v, int n) { return (v >> n) | (v << (32 - n)); }
+uint32_t RotateRight(uint32_t v, int n) {
+    return (v >> n) | (v << (32 - n));
+}
 uint32_t Clear(uint32_t v, uint32_t b) {
     const uint32_t m = RotateRight(~b, 1);
     return v & m & RotateRight(m, 1) & RotateRight(m, 2) & RotateRight(m, 3) & RotateRight(m, 4);
@@ -226,6 +232,10 @@ struct PairCase {
     BlockRoutine routine;
     PairModel model;
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Pair16Test : public ::testing::TestWithParam<PairCase> {};
 
@@ -275,6 +285,10 @@ struct RowCase {
     uint32_t colour = 0;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KnownRow16Test : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(KnownRow16Test, GivesTheKnownPixels) {
@@ -299,28 +313,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RowCase{"HalfOfWhite555OntoBlack", Run<BlendHalf555>, {0x7FFF}, {0}, {0x3DEF}},
         RowCase{"HalvesOfBlueOneVanish555", Run<BlendHalf555>, {0x0001}, {0x0001}, {0}},
-        RowCase{"WhiteOntoWhite565LosesLowBits", Run<BlendHalf565>, {0xFFFF}, {0xFFFF},
+        RowCase{"WhiteOntoWhite565LosesLowBits",
+                Run<BlendHalf565>,
+                {0xFFFF},
+                {0xFFFF},
                 {30 << 11 | 62 << 5 | 30}},
-        RowCase{"ShadowUnderTransparentPixel", Run<ShadowHalf555>, {0, 0x1234}, {0x7FFF, 0x7FFF},
+        RowCase{"ShadowUnderTransparentPixel",
+                Run<ShadowHalf555>,
+                {0, 0x1234},
+                {0x7FFF, 0x7FFF},
                 {0x7FFF, 0x3DEF}},
         RowCase{"AddCarryStaysInGreen555", Run<AddSaturate555>, {0x0014}, {0x0014}, {0x003F}},
-        RowCase{"AddCarriesFromLeftPixelIntoRight555", Run<AddSaturate555>, {0x8000, 0},
-                {0x8000, 0}, {0x0000, 0x0001}},
+        RowCase{"AddCarriesFromLeftPixelIntoRight555",
+                Run<AddSaturate555>,
+                {0x8000, 0},
+                {0x8000, 0},
+                {0x0000, 0x0001}},
         RowCase{"AddLonePixelDropsTheCarry555", Run<AddSaturate555>, {0x8000}, {0x8000}, {0}},
-        RowCase{"SubtractBorrowSetsBit15", Run<SubtractSaturate555>, {0x0001}, {0x0000},
-                {0x8000}},
+        RowCase{"SubtractBorrowSetsBit15", Run<SubtractSaturate555>, {0x0001}, {0x0000}, {0x8000}},
         RowCase{"SubtractBorrowTakesGreen", Run<SubtractSaturate555>, {0x0001}, {0x0020}, {0}},
-        RowCase{"SubtractEachChannelOne", Run<SubtractSaturate555>, {0x0421}, {0x7FFF},
-                {0x7BDE}},
-        RowCase{"SubtractBorrowRunsIntoRightPixel555", Run<SubtractSaturate555>, {0x0001, 0},
-                {0, 0}, {0x8000, 0x8000}},
+        RowCase{"SubtractEachChannelOne", Run<SubtractSaturate555>, {0x0421}, {0x7FFF}, {0x7BDE}},
+        RowCase{"SubtractBorrowRunsIntoRightPixel555",
+                Run<SubtractSaturate555>,
+                {0x0001, 0},
+                {0, 0},
+                {0x8000, 0x8000}},
         RowCase{"AddWhiteOntoWhite565", Run<AddSaturate565>, {0xFFFF}, {0xFFFF}, {0xFFFE}},
         RowCase{"AddLonePixelLosesLowestBlueBit565", Run<AddSaturate565>, {0}, {0x0001}, {0}},
-        RowCase{"AddRightPixelKeepsLowestBlueBit565", Run<AddSaturate565>, {0, 0}, {0, 0x0001},
+        RowCase{"AddRightPixelKeepsLowestBlueBit565",
+                Run<AddSaturate565>,
+                {0, 0},
+                {0, 0x0001},
                 {0, 0x0001}},
         RowCase{"FillHalfWithBlackHalves565", Run<FillHalf565>, {}, {0xFFFF}, {0x7BEF}, 0},
-        RowCase{"WashLeavesOnePixelAreaAlone", Run<WashHalf565>, {0xFFFF}, {0x1234}, {0x1234},
-                0xFFFF}),
+        RowCase{
+            "WashLeavesOnePixelAreaAlone", Run<WashHalf565>, {0xFFFF}, {0x1234}, {0x1234}, 0xFFFF}),
     [](const auto& info) { return info.param.name; });
 
 // The 8-bit keyed routines draw groups of four: narrower areas stay unchanged.
@@ -338,21 +365,20 @@ TEST(Pixel8Test, KeyedCopyAndHalfBlendMatchTheirModels) {
         Area keyed = area;
         BlitRect rect = keyed.Rect();
         CopyKeyed8(rect);
-        EXPECT_EQ(keyed.destination, drawn ? Expected(area, [](uint32_t s, uint32_t d, int) {
-            return s != 0 ? s : d;
-        })
-                                           : area.destination);
+        EXPECT_EQ(keyed.destination,
+                  drawn ? Expected(area, [](uint32_t s, uint32_t d, int) { return s != 0 ? s : d; })
+                        : area.destination);
 
         Area blended = area;
         rect = blended.Rect();
         rect.blendTable = table.data();
         BlendHalf8(rect);
-        EXPECT_EQ(blended.destination,
-                  drawn ? Expected(area,
-                                   [&](uint32_t s, uint32_t d, int) -> uint32_t {
-                                       return s != 0 ? table[d * 256 + s] : d;
-                                   })
-                        : area.destination);
+        EXPECT_EQ(blended.destination, drawn
+                                           ? Expected(area,
+                                                      [&](uint32_t s, uint32_t d, int) -> uint32_t {
+                                                          return s != 0 ? table[d * 256 + s] : d;
+                                                      })
+                                           : area.destination);
 
         Area noTable = area;
         rect = noTable.Rect();
@@ -367,8 +393,8 @@ TEST(PixelCopyTest, EveryDepthCopiesExactlyTheArea) {
         BlockRoutine routine;
     };
     std::mt19937 random(5);
-    for (const CopyCase& c : {CopyCase{1, Copy8}, CopyCase{2, Copy16}, CopyCase{3, Copy24},
-                              CopyCase{4, Copy32}}) {
+    for (const CopyCase& c :
+         {CopyCase{1, Copy8}, CopyCase{2, Copy16}, CopyCase{3, Copy24}, CopyCase{4, Copy32}}) {
         for (int width = 1; width <= 9; ++width) {
             Area area(c.bytes, width, 3, random);
             const auto expected = Expected(area, [](uint32_t s, uint32_t, int) { return s; });

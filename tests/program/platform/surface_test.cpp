@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -37,6 +38,10 @@ struct ClipDraw {
     bool keyed;
 };
 
+void PrintTo(const ClipDraw& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClipTest : public ::testing::TestWithParam<std::tuple<ClipDraw, Format>> {};
 
 TEST_P(ClipTest, EveryPositionMatchesThePlacementModel) {
@@ -60,40 +65,40 @@ TEST_P(ClipTest, EveryPositionMatchesThePlacementModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, ClipTest,
-    ::testing::Combine(
-        ::testing::Values(
-            ClipDraw{"Draw",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         return s.Draw(&d, x, y, false, 0);
-                     },
-                     false, false},
-            ClipDraw{"DrawTransparent",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         return s.DrawTransparent(&d, x, y, false, 0);
-                     },
-                     false, true},
-            ClipDraw{"DrawReflected",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         return s.DrawReflected(&d, x, y, false);
-                     },
-                     true, false},
-            ClipDraw{"DrawTransparentReflected",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         return s.DrawTransparentReflected(&d, x, y, false);
-                     },
-                     true, true},
-            ClipDraw{"DrawCentred",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         // Half of 3 and of 2, rounded down, taken off.
-                         return s.Draw(&d, x + 1, y + 1, true, 0);
-                     },
-                     false, false},
-            ClipDraw{"DrawForcedPixelwise",
-                     [](Surface& s, Surface& d, int x, int y) {
-                         return s.Draw(&d, x, y, false, kDrawConvert);
-                     },
-                     false, false}),
-        ::testing::Values(Format::k565, Format::k555, Format::k32)),
+    ::testing::Combine(::testing::Values(ClipDraw{"Draw",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      return s.Draw(&d, x, y, false, 0);
+                                                  },
+                                                  false, false},
+                                         ClipDraw{"DrawTransparent",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      return s.DrawTransparent(&d, x, y, false, 0);
+                                                  },
+                                                  false, true},
+                                         ClipDraw{"DrawReflected",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      return s.DrawReflected(&d, x, y, false);
+                                                  },
+                                                  true, false},
+                                         ClipDraw{"DrawTransparentReflected",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      return s.DrawTransparentReflected(&d, x, y,
+                                                                                        false);
+                                                  },
+                                                  true, true},
+                                         ClipDraw{"DrawCentred",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      // Half of 3 and of 2, rounded down, taken
+                                                      // off.
+                                                      return s.Draw(&d, x + 1, y + 1, true, 0);
+                                                  },
+                                                  false, false},
+                                         ClipDraw{"DrawForcedPixelwise",
+                                                  [](Surface& s, Surface& d, int x, int y) {
+                                                      return s.Draw(&d, x, y, false, kDrawConvert);
+                                                  },
+                                                  false, false}),
+                       ::testing::Values(Format::k565, Format::k555, Format::k32)),
     [](const auto& info) {
         return std::get<0>(info.param).name + "_Bits" +
                std::to_string(BitsOf(std::get<1>(info.param))) +
@@ -158,6 +163,10 @@ struct EffectCase {
     std::function<uint32_t(uint32_t, uint32_t, const testing::Layout16&)> model;
     bool reflected = false;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr uint32_t kTint = 0x4321;
 
@@ -225,13 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                            return s.DrawRecoloured(&d, x, y, false, 0, kTint);
                        },
                        [](uint32_t s, uint32_t, const auto&) { return s == 0 ? kTint : s; }},
-            EffectCase{"Half",
-                       [](Surface& s, Surface& d, int x, int y) {
-                           return s.DrawHalf(&d, x, y, false);
-                       },
-                       [](uint32_t s, uint32_t d, const auto& l) {
-                           return s != 0 ? testing::AddHalvesModel(s, d, l) : d;
-                       }},
+            EffectCase{
+                "Half",
+                [](Surface& s, Surface& d, int x, int y) { return s.DrawHalf(&d, x, y, false); },
+                [](uint32_t s, uint32_t d, const auto& l) {
+                    return s != 0 ? testing::AddHalvesModel(s, d, l) : d;
+                }},
             EffectCase{"HalfReflected",
                        [](Surface& s, Surface& d, int x, int y) {
                            return s.DrawHalfReflected(&d, x, y, false);
@@ -247,13 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                        [](uint32_t s, uint32_t d, const auto& l) {
                            return s != 0 ? testing::AddHalvesModel(d, kTint, l) : d;
                        }},
-            EffectCase{"Shadow",
-                       [](Surface& s, Surface& d, int x, int y) {
-                           return s.DrawShadow(&d, x, y, false);
-                       },
-                       [](uint32_t s, uint32_t d, const auto& l) {
-                           return s != 0 ? testing::HalfModel(d, l) : d;
-                       }},
+            EffectCase{
+                "Shadow",
+                [](Surface& s, Surface& d, int x, int y) { return s.DrawShadow(&d, x, y, false); },
+                [](uint32_t s, uint32_t d, const auto& l) {
+                    return s != 0 ? testing::HalfModel(d, l) : d;
+                }},
             EffectCase{"Washed",
                        [](Surface& s, Surface& d, int x, int y) {
                            return s.DrawWashed(&d, x, y, false, kTint);
@@ -262,14 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                            return testing::AddHalvesModel(s, kTint, l);
                        }},
             EffectCase{"Additive",
-                       [](Surface& s, Surface& d, int x, int y) {
-                           return s.DrawAdditive(&d, x, y, false);
-                       },
+                       [](Surface& s, Surface& d, int x,
+                          int y) { return s.DrawAdditive(&d, x, y, false); },
                        Sum},
             EffectCase{"Subtractive",
-                       [](Surface& s, Surface& d, int x, int y) {
-                           return s.DrawSubtractive(&d, x, y, false);
-                       },
+                       [](Surface& s, Surface& d, int x,
+                          int y) { return s.DrawSubtractive(&d, x, y, false); },
                        Difference},
             EffectCase{"AlphaQuarter",
                        [](Surface& s, Surface& d, int x, int y) {
@@ -281,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
                            }
                            const auto a = testing::SplitModel(s, l);
                            const auto b = testing::SplitModel(d, l);
-                           auto mix = [](uint32_t p, uint32_t q) { return (64 * p + 192 * q) >> 8; };
+                           auto mix = [](uint32_t p, uint32_t q) {
+                               return (64 * p + 192 * q) >> 8;
+                           };
                            return testing::JoinModel(
                                {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)}, l);
                        }}),
@@ -302,7 +309,13 @@ struct FallbackCase {
     std::function<Picture(Surface&, Surface&)> expected;
 };
 
-Picture Unchanged(Surface&, Surface& destination) { return PixelsOf(destination); }
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Picture Unchanged(Surface&, Surface& destination) {
+    return PixelsOf(destination);
+}
 
 // The source pixels in the destination's format, through red, green and blue.
 Picture Converted(Surface& source, Surface& destination, bool keyed) {
@@ -370,8 +383,7 @@ std::vector<FallbackCase> FallbackCases() {
         {"Transparent24To565SkipsZero", Format::k24, Format::k565, transparent, true,
          keyedConverted},
         {"Alpha8DrawsTransparent", Format::k8, Format::k8, alpha, true, KeyedCopy},
-        {"AlphaOf565DibDrawsTransparent", Format::k565Dib, Format::k565Dib, alpha, true,
-         KeyedCopy},
+        {"AlphaOf565DibDrawsTransparent", Format::k565Dib, Format::k565Dib, alpha, true, KeyedCopy},
         {"HalfOf565DibEndsTransparent", Format::k565Dib, Format::k565Dib,
          DrawOf(&Surface::DrawHalf), true, KeyedCopy},
         {"HalfOf24BlendsAtHalf", Format::k24, Format::k24, DrawOf(&Surface::DrawHalf), true,
@@ -423,8 +435,8 @@ TEST_P(FallbackTest, DrawsWhatTheFallBackDraws) {
         }
     }
     // Pixels made from colours, so each format holds meaningful values.
-    const uint8_t shades[8][3] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                                  {40, 80, 120}, {0, 0, 0},     {200, 100, 8}, {128, 128, 128}};
+    const uint8_t shades[8][3] = {{0, 0, 0},     {255, 0, 0}, {0, 255, 0},   {0, 0, 255},
+                                  {40, 80, 120}, {0, 0, 0},   {200, 100, 8}, {128, 128, 128}};
     for (int i = 0; i < 8; ++i) {
         source->SetPixelChecked(i % 4, i / 4,
                                 source->RgbToPixel(shades[i][0], shades[i][1], shades[i][2]));
@@ -459,7 +471,7 @@ TEST(FallbackTest, MaskedDrawsTakeTheTransparentDrawWithAValidMask) {
 }
 
 class EightBitHalfTest : public ::testing::Test {
-protected:
+  protected:
     EightBitHalfTest() {
         source = MakeSurface(Format::k8, 4, 1, Picture{1, 0, 2, 1});
         destination = MakeSurface(Format::k8, 4, 1, Picture{2, 2, 2, 1});
@@ -534,7 +546,7 @@ TEST(StretchTest, AnyRatioReadsOnlyInsideTheSource) {
 }
 
 class FillRectHalfTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Surface> surface = MakeSurface(Format::k565, 8, 8, Picture(64, 0xFFFF));
 
     Picture HalvedInside(int left, int top, int right, int bottom, uint32_t colour) {
@@ -574,7 +586,7 @@ TEST_F(FillRectHalfTest, AreasOutsideOrTouchingZeroFillNothing) {
 }
 
 class SubSurfaceTest : public ::testing::Test {
-protected:
+  protected:
     const Picture parentPixels = Pattern(6, 12, 2);
     std::unique_ptr<Surface> parent = MakeSurface(Format::k565, 6, 12, parentPixels);
 
@@ -608,9 +620,9 @@ TEST_F(SubSurfaceTest, AViewDrawsItsPartOfTheParent) {
     SubSurface view(parent.get(), 2, 1, 5, 2);
     auto destination = MakeSurface(Format::k565, 3, 2, Picture(6, 0));
     EXPECT_TRUE(view.Draw(destination.get(), 0, 0, false, 0));
-    EXPECT_EQ(PixelsOf(*destination), (Picture{parentPixels[8], parentPixels[9], parentPixels[10],
-                                               parentPixels[14], parentPixels[15],
-                                               parentPixels[16]}));
+    EXPECT_EQ(PixelsOf(*destination),
+              (Picture{parentPixels[8], parentPixels[9], parentPixels[10], parentPixels[14],
+                       parentPixels[15], parentPixels[16]}));
 }
 
 TEST_F(SubSurfaceTest, PrimitivesOnAViewDoNothing) {
@@ -661,7 +673,7 @@ TEST(PaletteShareTest, SurfacesAndViewsCountTheirUses) {
 
 // Counts locks and can refuse them, to check that every draw unlocks what it locked.
 class CountingSurface : public MemorySurface565 {
-public:
+  public:
     CountingSurface(int width, int height) : MemorySurface565(width, height) {}
     void* Lock(int access) override {
         if (refuse) {
@@ -729,7 +741,8 @@ TEST(LockTest, ARefusedLockDrawsNothingAndLeavesNothingLocked) {
             if (!refuseSource) {
                 EXPECT_FALSE(drawn);
             }
-            EXPECT_EQ(PixelsOf(destination), Picture(36, 0x0042)) << "source refused " << refuseSource;
+            EXPECT_EQ(PixelsOf(destination), Picture(36, 0x0042))
+                << "source refused " << refuseSource;
         }
     }
 }

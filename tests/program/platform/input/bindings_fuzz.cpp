@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "program/platform/input_actions.h"
 #include "program/platform/key_bindings.h"
+#include "program/services/service_tables.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ bool SameBindings(const velquin::ActionBindings& a, const velquin::ActionBinding
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    // Bindings name their actions through the settings variables.
+    velquin::CreateServiceTables();
+    velquin::DeclareActionVariables();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = FileOf(data, size);

@@ -9,6 +9,7 @@
 #include "../game_dir_fixture.h"
 #include "input_fixture.h"
 #include "program/platform/input_actions.h"
+#include "program/world/variable_table.h"
 
 namespace velquin::testing {
 namespace {
@@ -22,10 +23,13 @@ class BindingsFile : public TempGameDir {
     void SetUp() override {
         TempGameDir::SetUp();
         os::ResetKeyState();
+        // Bindings name their actions through the settings variables.
+        CreateServiceTables();
         input = std::make_unique<InputManager>();
     }
     void TearDown() override {
         input.reset();
+        DeleteServiceTables();
         TempGameDir::TearDown();
     }
 
@@ -125,6 +129,22 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"KeypadFiveIsTheClearKey", "bind keypad5 MUSIC", action::kMusic, {"keypad5"}},
         LoadCase{"CommentAtTheEnd", "bind a AUTOSAVE ;", action::kAutoSave, {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BindingsFile, ActionNamesAreSettingsVariablesHoldingTheirIndex) {
+    VariableTable* settings = SettingsVariables();
+    ASSERT_NE(settings, nullptr);
+    for (int action = 0; action < kActionCount; ++action) {
+        const void* value = settings->GetValue(ActionName(action), kIntVariable);
+        ASSERT_NE(value, nullptr) << ActionName(action);
+        EXPECT_EQ(*static_cast<const int32_t*>(value), action);
+    }
+    // A file names its actions through those variables: any settings
+    // variable holding an action's index binds that action.
+    settings->AddInt("JUMP", action::kAttack1);
+    settings->AddInt("NOWHERE", kActionCount);
+    ASSERT_TRUE(Load("bind z JUMP\nbind y NOWHERE\n"));
+    EXPECT_EQ(Bound(action::kAttack1), (std::vector<std::string>{"z"}));
+}
 
 TEST_F(BindingsFile, LoadedKeysDriveTheActions) {
     ASSERT_TRUE(Load("bind keypad5 MOVEUP\nbind mouse2 ATTACK2\n"));

@@ -8,6 +8,7 @@
 #include "os/clock.h"
 #include "os/keyboard.h"
 #include "program/platform/input_manager.h"
+#include "program/services/service_tables.h"
 
 namespace velquin::testing {
 
@@ -32,10 +33,12 @@ class InputTest : public ::testing::Test {
         os::ResetKeyState();
         os::FreezeClock(true);
         os::SetTickCount(kStartTime);
+        CreateServiceTables();
         input = std::make_unique<InputManager>();
     }
     void TearDown() override {
         input.reset();
+        DeleteServiceTables();
         os::ResetKeyState();
         os::FreezeClock(false);
     }
