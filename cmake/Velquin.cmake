@@ -46,3 +46,20 @@ function(velquin_add_test name)
   velquin_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# A libFuzzer target for a file reader, built only in the fuzzing build
+# (clang, VELQUIN_FUZZ=ON). CORPUS is the folder of seed files; scripts/fuzz
+# runs every registered target briefly on a copy of its seeds.
+function(velquin_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT VELQUIN_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+    BUILD_RPATH "${VELQUIN_GAME_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VELQUIN_FUZZERS "${name}=${ARG_CORPUS}")
+  add_dependencies(fuzzers ${name})
+endfunction()
