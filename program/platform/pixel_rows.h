@@ -56,22 +56,34 @@ void ForEachPixel(const BlitRect& rect, Op op) {
 // small against theirs; shorter rows, as sprites have, are copied in line.
 inline constexpr size_t kLibraryCopyBytes = 256;
 
+// Copies a piece of a fixed size, which the compiler turns into a single move.
+template <size_t Size>
+void CopyPiece(uint8_t* to, const uint8_t* from) {
+    std::memcpy(to, from, Size);
+}
+
+// Copies whole pieces and then the last piece of the row, which may overlap the
+// one before it (source and destination never overlap).
 inline void CopyRowBytes(uint8_t* to, const uint8_t* from, size_t count) {
+    constexpr size_t kPiece = 16;
     if (count >= kLibraryCopyBytes) {
         std::memcpy(to, from, count);
-        return;
-    }
-    struct Chunk {
-        uint8_t bytes[16];
-    };
-    size_t done = 0;
-    for (; done + sizeof(Chunk) <= count; done += sizeof(Chunk)) {
-        Chunk chunk;
-        std::memcpy(&chunk, from + done, sizeof chunk);
-        std::memcpy(to + done, &chunk, sizeof chunk);
-    }
-    for (; done < count; ++done) {
-        to[done] = from[done];
+    } else if (count >= kPiece) {
+        for (size_t done = 0; done + kPiece < count; done += kPiece) {
+            CopyPiece<kPiece>(to + done, from + done);
+        }
+        CopyPiece<kPiece>(to + count - kPiece, from + count - kPiece);
+    } else if (count >= 8) {
+        CopyPiece<8>(to, from);
+        CopyPiece<8>(to + count - 8, from + count - 8);
+    } else if (count >= 4) {
+        CopyPiece<4>(to, from);
+        CopyPiece<4>(to + count - 4, from + count - 4);
+    } else if (count >= 2) {
+        CopyPiece<2>(to, from);
+        CopyPiece<2>(to + count - 2, from + count - 2);
+    } else if (count == 1) {
+        *to = *from;
     }
 }
 
