@@ -1,35 +1,24 @@
 #include "program/media/midi_player.h"
 
-#include <memory>
+#include "program/platform/shared_instance.h"
 
 namespace velquin {
 namespace {
 
-struct PlayerHold {
-    std::unique_ptr<MidiPlayer> player;
-    int users = 0;
-};
-
-PlayerHold& Hold() {
-    static PlayerHold hold;
-    return hold;
+SharedInstance<MidiPlayer>& Instance() {
+    static SharedInstance<MidiPlayer> instance;
+    return instance;
 }
 
 }  // namespace
 
 MidiPlayer* AcquireMidiPlayer() {
-    PlayerHold& hold = Hold();
-    if (!hold.player) {
-        hold.player = std::make_unique<MidiPlayer>();
-    }
-    ++hold.users;
-    return hold.player.get();
+    return Instance().Acquire();
 }
 
 void ReleaseMidiPlayer() {
-    PlayerHold& hold = Hold();
-    if (hold.users > 0 && --hold.users == 0) {
-        hold.player.reset();
+    if (Instance().Release()) {
+        Instance().Destroy();
     }
 }
 

@@ -8,20 +8,16 @@
 #include "os/window.h"
 #include "program/platform/display.h"
 #include "program/platform/mode_manager.h"
+#include "program/platform/shared_instance.h"
 #include "program/platform/surface.h"
 #include "program/services/program_state.h"
 
 namespace velquin {
 namespace {
 
-struct InputHold {
-    std::unique_ptr<InputManager> manager;
-    int users = 0;
-};
-
-InputHold& Hold() {
-    static InputHold hold;
-    return hold;
+SharedInstance<InputManager>& Instance() {
+    static SharedInstance<InputManager> instance;
+    return instance;
 }
 
 constexpr action::Action kRepeatingActions[] = {action::kMoveUp,    action::kMoveDown,
@@ -54,18 +50,12 @@ bool IsValidRow(int row) {
 }  // namespace
 
 InputManager* AcquireInputManager() {
-    InputHold& hold = Hold();
-    if (!hold.manager) {
-        hold.manager = std::make_unique<InputManager>();
-    }
-    ++hold.users;
-    return hold.manager.get();
+    return Instance().Acquire();
 }
 
 void ReleaseInputManager() {
-    InputHold& hold = Hold();
-    if (hold.users > 0 && --hold.users == 0) {
-        hold.manager.reset();
+    if (Instance().Release()) {
+        Instance().Destroy();
     }
 }
 

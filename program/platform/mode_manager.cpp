@@ -1,23 +1,17 @@
 #include "program/platform/mode_manager.h"
 
-#include <cstring>
-
 #include "program/platform/display.h"
 #include "program/platform/input_manager.h"
+#include "program/platform/shared_instance.h"
 #include "program/services/program_state.h"
 #include "program/text/menu_mode.h"
 
 namespace velquin {
 namespace {
 
-struct ManagerHold {
-    std::unique_ptr<ModeManager> manager;
-    int users = 0;
-};
-
-ManagerHold& Hold() {
-    static ManagerHold hold;
-    return hold;
+SharedInstance<ModeManager>& Instance() {
+    static SharedInstance<ModeManager> instance;
+    return instance;
 }
 
 bool IsPlayModeActive(const GameMode* active) {
@@ -27,26 +21,18 @@ bool IsPlayModeActive(const GameMode* active) {
 }  // namespace
 
 ModeManager* AcquireModeManager(Display* screen, Display* back) {
-    ManagerHold& hold = Hold();
-    if (!hold.manager) {
-        hold.manager = std::make_unique<ModeManager>(screen, back);
-    }
-    ++hold.users;
-    return hold.manager.get();
+    return Instance().Acquire(screen, back);
 }
 
+// At zero users the manager is only emptied, so a later start begins afresh.
 void ReleaseModeManager() {
-    ManagerHold& hold = Hold();
-    if (hold.users <= 0 || !hold.manager) {
-        return;
-    }
-    if (--hold.users == 0) {
-        hold.manager->DeleteAllModes();
+    if (Instance().Release()) {
+        Instance().Get()->DeleteAllModes();
     }
 }
 
 int ModeManagerUseCount() {
-    return Hold().users;
+    return Instance().Users();
 }
 
 ModeManager::ModeManager(Display* screen, Display* back)
