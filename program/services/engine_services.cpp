@@ -43,13 +43,13 @@
     BUILT(SetIntVariable)             \
     BUILT(SetBoolVariable)            \
     BUILT(SetFloatVariable)           \
-    BUILT(SetPartyLeader)         \
-    BUILT(GetPartyLeader)         \
-    BUILT(AddPartyMember)         \
-    BUILT(RemovePartyMember)      \
-    BUILT(NextPartyMember)        \
-    BUILT(GetPartyMember)         \
-    BUILT(GetPartySize)           \
+    BUILT(SetPartyLeader)             \
+    BUILT(GetPartyLeader)             \
+    BUILT(AddPartyMember)             \
+    BUILT(RemovePartyMember)          \
+    BUILT(NextPartyMember)            \
+    BUILT(GetPartyMember)             \
+    BUILT(GetPartySize)               \
     /* end of the built services */
 
 namespace velquin {
