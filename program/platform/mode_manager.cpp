@@ -21,13 +21,21 @@ bool IsPlayModeActive(const GameMode* active) {
 }  // namespace
 
 ModeManager* AcquireModeManager(Display* screen, Display* back) {
-    return Instance().Acquire(screen, back);
+    bool emptied = Instance().Get() != nullptr && Instance().Users() == 0;
+    ModeManager* manager = Instance().Acquire(screen, back);
+    if (emptied) {
+        manager->UseDisplays(screen, back);
+    }
+    return manager;
 }
 
-// At zero users the manager is only emptied, so a later start begins afresh.
+// At zero users the manager is only emptied: its modes are deleted and it lets
+// go of the displays, which may be deleted next; the next acquisition gives it
+// new ones.
 void ReleaseModeManager() {
     if (Instance().Release()) {
         Instance().Get()->DeleteAllModes();
+        Instance().Get()->UseDisplays(nullptr, nullptr);
     }
 }
 
@@ -35,13 +43,20 @@ int ModeManagerUseCount() {
     return Instance().Users();
 }
 
-ModeManager::ModeManager(Display* screen, Display* back)
-    : noBackDisplay(back == nullptr), backDisplay_(back) {
-    SetDisplay(screen);
+ModeManager::ModeManager(Display* screen, Display* back) {
+    UseDisplays(screen, back);
 }
 
 ModeManager::~ModeManager() {
     DeleteAllModes();
+}
+
+void ModeManager::UseDisplays(Display* screen, Display* back) {
+    backDisplay_ = back;
+    noBackDisplay = back == nullptr;
+    dirty = false;
+    window = nullptr;
+    SetDisplay(screen);
 }
 
 void ModeManager::SetDisplay(Display* screen) {

@@ -30,6 +30,8 @@ class ModeManager {
     ModeManager& operator=(const ModeManager&) = delete;
 
     void SetDisplay(Display* screen);
+    // Starts over on these displays (the back display may be null).
+    void UseDisplays(Display* screen, Display* back);
 
     // Appends a mode built by an open operation; the manager owns it from now on.
     void AppendMode(GameMode* mode, bool makeActive);
@@ -51,7 +53,7 @@ class ModeManager {
 
     os::Window* window = nullptr;
     bool dirty = false;
-    bool noBackDisplay;
+    bool noBackDisplay = true;
     int32_t presentArgument = 0;
 
   private:
@@ -63,12 +65,13 @@ class ModeManager {
     GameMode* activeMode_ = nullptr;
     std::list<GameMode*> modes_;
     Display* screenDisplay_ = nullptr;
-    Display* backDisplay_;
+    Display* backDisplay_ = nullptr;
 };
 
 // The one manager, made on first use; each call counts one more user.
 ModeManager* AcquireModeManager(Display* screen, Display* back);
-// One user less; at zero every mode is deleted but the manager stays.
+// One user less; at zero every mode is deleted and the displays forgotten, but
+// the manager stays.
 void ReleaseModeManager();
 // Users counted now (for tests and the shut-down's checks).
 int ModeManagerUseCount();

@@ -186,3 +186,22 @@ TEST_F(ModeManagerTest, EachModeHoldsTheManagerWhileItExists) {
 
 }  // namespace
 }  // namespace velquin
+
+namespace velquin {
+namespace {
+
+TEST(ModeManagerLifetime, AnEmptiedManagerTakesTheDisplaysOfItsNextUser) {
+    RawDisplay first(nullptr, 1);
+    RawDisplay second(nullptr, 1);
+    ModeManager* manager = AcquireModeManager(&first, nullptr);
+    ReleaseModeManager();
+    EXPECT_EQ(manager->ModeDisplay(), nullptr);
+    ModeManager* again = AcquireModeManager(&second, &first);
+    EXPECT_EQ(again, manager);
+    EXPECT_EQ(again->ModeDisplay(), &first);
+    EXPECT_FALSE(again->noBackDisplay);
+    ReleaseModeManager();
+}
+
+}  // namespace
+}  // namespace velquin
