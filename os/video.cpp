@@ -10,6 +10,9 @@
 namespace os {
 namespace {
 
+// The largest picture the screen takes on a side.
+constexpr int kMaxSide = 8192;
+
 Pixel16Layout RequestedLayout() {
     const char* format = std::getenv("VELQUIN_PIXEL_FORMAT");
     return format != nullptr && std::strcmp(format, "555") == 0 ? Pixel16Layout::Rgb555
@@ -24,25 +27,23 @@ uint32_t SdlFormatOf(Pixel16Layout layout) {
 
 std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int height,
                                                bool fullScreen) {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return nullptr;
     }
     SDL_Window* sdlWindow = window.Handle();
-    if (fullScreen) {
-        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-        SDL_SetWindowFullscreen(sdlWindow, 0);
-        window.SetClientSize(width, height);
-    }
+    SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::unique_ptr<VideoOutput> video(new VideoOutput());
     video->layout_ = RequestedLayout();
     video->width_ = width;
     video->height_ = height;
-    video->renderer_ = SDL_GetRenderer(sdlWindow);
+    video->renderer_ = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
     if (video->renderer_ == nullptr) {
-        video->renderer_ = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+        return nullptr;
     }
-    if (video->renderer_ == nullptr) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(video->renderer_, &info) == 0 &&
+        ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+         (info.max_texture_height > 0 && height > info.max_texture_height))) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -65,7 +66,10 @@ VideoOutput::~VideoOutput() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
-    // The renderer belongs to the window and goes with it.
+    // The window keeps its renderer's picture surface until the renderer goes.
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
 }
 
 void VideoOutput::Present(const void* pixels, int pitch) {
@@ -82,6 +86,14 @@ void VideoOutput::Present(const void* pixels, int pitch) {
                         static_cast<size_t>(width_) * 2);
         }
     }
+}
+
+int DesktopBitsPerPixel() {
+    SDL_DisplayMode mode;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        return 0;
+    }
+    return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
 }
 
 bool VideoOutput::SaveLastFrame(const std::string& path) const {

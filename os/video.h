@@ -24,7 +24,9 @@ enum class Pixel16Layout { Rgb555 = 1, Rgb565 = 2 };
 class VideoOutput {
   public:
     // Null when the window cannot present a picture of that size. The layout
-    // is 5-6-5 unless VELQUIN_PIXEL_FORMAT=555 asks for 5-5-5.
+    // is 5-6-5 unless VELQUIN_PIXEL_FORMAT=555 asks for 5-5-5. Full screen takes
+    // the desktop's mode; a windowed picture keeps the window's size, which the
+    // caller sets.
     static std::unique_ptr<VideoOutput> Open(Window& window, int width, int height,
                                              bool fullScreen);
     ~VideoOutput();
@@ -53,5 +55,8 @@ class VideoOutput {
     std::vector<uint16_t> lastFrame_;
     std::string dumpPath_;  // VELQUIN_FRAME_DUMP: where the last frame goes on close
 };
+
+// The desktop's bits per pixel; 0 when video is not running.
+int DesktopBitsPerPixel();
 
 }  // namespace os

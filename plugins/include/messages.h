@@ -78,6 +78,13 @@ inline constexpr const char* kScriptTargetY = "SCRIPT_TARGET_Y";
 inline constexpr const char* kScriptQuery = "SCRIPT_QUERY";  // 1 when on target, else 0
 inline constexpr const char* kScriptRelease = "SCRIPT_RELEASE";
 
+// Answers of kScriptQuery.
+inline constexpr int32_t kOffTarget = 0;
+inline constexpr int32_t kOnTarget = 1;
+
+// Value of kParalyze that releases; any other value holds.
+inline constexpr int32_t kReleaseParalysis = 0;
+
 // Interaction. The program sends kCollisionRect to every object at the start
 // of each world step, kCollision to both objects of an overlapping pair
 // (sender = the other object), kSave before a game is saved and kLoad after
@@ -110,5 +117,13 @@ inline constexpr const char* kGetType = "GET_TYPE";
 // Values of kPushMe.
 inline constexpr int32_t kStopPushing = 0;
 inline constexpr int32_t kStartPushing = 1;
+
+// Class names that messages carry or change. kUse from the player's magic
+// carries the address of kMonsterClass, the class that a spell seeks; a
+// frozen soldier takes kFrozenMonsterClass until kScriptRelease. "CHANGEMAP"
+// after a map warp goes to every object of kPlayerClass.
+inline constexpr const char* kPlayerClass = "PLAYERCLASS";
+inline constexpr const char* kMonsterClass = "Monster";
+inline constexpr const char* kFrozenMonsterClass = "Frozen Monster";
 
 }  // namespace velquin::msg

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "os/clock.h"
-#include "os/library.h"
 #include "os/random.h"
 #include "os/window.h"
 #include "plugins/include/plugin_info.h"
@@ -77,16 +76,17 @@ void CreateMemoryDisplay(os::Window* window) {
 
 // The outside plug-in that declares the game's global variables, called once.
 void RunVariablePlugin() {
-    os::LibraryHandle library = os::LoadLibrary("variable.dll");
-    if (library == nullptr) {
+    constexpr const char* kVariablePlugin = "variable.dll";
+    PluginRegistry& plugins = Program().plugins;
+    if (!plugins.AddPlugin(kVariablePlugin)) {
         return;
     }
-    auto setGlobals = reinterpret_cast<SetGlobalVariablesFunction>(
-        os::GetProcAddress(library, "SetGlobalVariables"));
+    auto setGlobals =
+        reinterpret_cast<SetGlobalVariablesFunction>(plugins.FindExport("SetGlobalVariables"));
     if (setGlobals != nullptr) {
         setGlobals(&GetEngineServices());
     }
-    os::FreeLibrary(library);
+    plugins.ReleasePlugin(kVariablePlugin);
 }
 
 void LoadKeyBindings() {

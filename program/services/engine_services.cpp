@@ -5,6 +5,26 @@
 // The services that are built, one line each. A slot whose service is not
 // listed gives the null answer of the slot list.
 #define VELQUIN_BUILT_SERVICES(BUILT) \
+    BUILT(FindPluginFunction)         \
+    BUILT(AddName)                    \
+    BUILT(ReleaseName)                \
+    BUILT(AppendName)                 \
+    BUILT(GetName)                    \
+    BUILT(CopyName)                   \
+    BUILT(NamesEqual)                 \
+    BUILT(AddNameBuffer)              \
+    BUILT(GetNameCapacity)            \
+    BUILT(ReserveName)                \
+    BUILT(GetWorldName)               \
+    BUILT(PostObjectMessage)          \
+    BUILT(SendObjectMessage)          \
+    BUILT(CreateMessageQueue)         \
+    BUILT(ReleaseMessageQueue)        \
+    BUILT(FreeEngineMemory)           \
+    BUILT(FindObjects)                \
+    BUILT(GetGameObject)              \
+    BUILT(CreateObject)               \
+    BUILT(DestroyObject)              \
     BUILT(IsKeyDown)                  \
     BUILT(WasKeyReleased)             \
     BUILT(GetMouseX)                  \
@@ -50,6 +70,8 @@
     BUILT(NextPartyMember)            \
     BUILT(GetPartyMember)             \
     BUILT(GetPartySize)               \
+    BUILT(LoadPlugin)                 \
+    BUILT(UnloadPlugin)               \
     /* end of the built services */
 
 namespace velquin {

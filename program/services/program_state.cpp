@@ -34,6 +34,7 @@ void ShutdownServices() {
         ReleaseInputManager();
         state.inputManager = nullptr;
     }
+    state.plugins.UnloadAll();
 }
 
 }  // namespace velquin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "program/world/plugin_registry.h"
+
 namespace velquin {
 
 class ModeManager;
@@ -11,14 +13,22 @@ class InputManager;
 class MidiPlayer;
 class CdAudio;
 class GameMode;
+class PluginRefList;
+struct WorldTables;
 
 struct ProgramState {
     ModeManager* modeManager = nullptr;
     InputManager* inputManager = nullptr;
     MidiPlayer* midiPlayer = nullptr;
     CdAudio* cdAudio = nullptr;
-    // The current play mode; at most one exists.
+    // The current play mode; at most one exists. Beside it, its own world
+    // tables and plug-in references, which the object swap and the plug-in
+    // services reach.
     GameMode* playMode = nullptr;
+    WorldTables* playTables = nullptr;
+    PluginRefList* playPlugins = nullptr;
+    // Every loaded plug-in library, from before start-up to shut-down.
+    PluginRegistry plugins;
     bool musicEnabled = true;
     double cameraX = 0.0;
     double cameraY = 0.0;
@@ -29,7 +39,8 @@ struct ProgramState {
 
 ProgramState& Program();
 
-// Releases every manager that exists, in the shut-down's order, and forgets it.
+// Releases every manager that exists, in the shut-down's order, and forgets
+// it; then frees the plug-in libraries, whose code nothing runs any more.
 void ShutdownServices();
 
 }  // namespace velquin

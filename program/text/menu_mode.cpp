@@ -1,9 +1,11 @@
 #include "program/text/menu_mode.h"
 
+#include "os/game_files.h"
 #include "program/platform/display.h"
 #include "program/platform/input_actions.h"
 #include "program/platform/input_manager.h"
 #include "program/platform/mode_manager.h"
+#include "program/platform/sprite_cache.h"
 #include "program/services/program_state.h"
 
 namespace velquin {
@@ -23,10 +25,19 @@ constexpr int kFrameWidth = 4;
 
 MenuMode::MenuMode(Display* modeDisplay) : GameMode(modeDisplay) {
     kind = kMenuMode;
+    cache_ = AcquireSpriteCache(modeDisplay);
+}
+
+MenuMode::~MenuMode() {
+    cache_->ReleaseImage(picture_);
+    ReleaseSpriteCache();
 }
 
 bool MenuMode::Load(const char* name) {
     name_ = name != nullptr ? name : "";
+    if (os::IsPlainName(name_)) {
+        picture_ = cache_->LoadImage(name_ + ".pcx", false);
+    }
     return true;
 }
 
@@ -59,6 +70,12 @@ void MenuMode::Draw() {
     target->FillRect(kFrameInset, kFrameInset, kFrameInset + kFrameWidth, h - kFrameInset, frame);
     target->FillRect(w - kFrameInset - kFrameWidth, kFrameInset, w - kFrameInset, h - kFrameInset,
                      frame);
+    if (picture_ != nullptr) {
+        picture_->Draw(target, w / 2, h / 2, true, 0);
+    }
+    if (picture_ != nullptr) {
+        picture_->Draw(target, w / 2, h / 2, true, 0);
+    }
     redrawCount = 0;
     if (Program().modeManager != nullptr) {
         Program().modeManager->dirty = true;

@@ -1,7 +1,8 @@
 // The menu mode: a screen described by a menu file and driven by plug-in
-// functions. Until menu files are read, every menu is a plain screen that
-// closes on player 0's ESCAPE action, so that the program can start, show its
-// window and end.
+// functions. Until menu files are read, every menu is a plain framed screen
+// showing the picture of its name ("art\intro.pcx" for "intro") when there is
+// one, and closes on player 0's ESCAPE action, so that the program can start,
+// show its window and end.
 #pragma once
 
 #include <string>
@@ -10,9 +11,13 @@
 
 namespace velquin {
 
+class SpriteCache;
+class Surface;
+
 class MenuMode : public GameMode {
   public:
     explicit MenuMode(Display* display);
+    ~MenuMode() override;
 
     bool Load(const char* name);
     void SetParams(const void* params) { params_ = params; }
@@ -26,6 +31,9 @@ class MenuMode : public GameMode {
   private:
     std::string name_;
     const void* params_ = nullptr;
+    // The menu's picture, held from the sprite cache while the mode exists.
+    SpriteCache* cache_;
+    Surface* picture_ = nullptr;
 };
 
 }  // namespace velquin

@@ -1,5 +1,6 @@
 // Starts the real program in a window on a private X server, looks at what it
-// shows, types Escape to leave the intro screen, and checks that it ends well.
+// shows (the intro screen with its picture), types Escape to leave the intro screen, and checks
+// that it ends well.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,10 +21,16 @@ using testing::ChildProcess;
 using testing::RgbPicture;
 using testing::XServer;
 
-// The intro screen's field and frame colours, and how far 16-bit pixels may
-// drift from them once widened back to 24 bits.
-constexpr int kField[3] = {16, 48, 64};
+// The intro screen's frame colour, three colours of the intro picture drawn
+// at its centre (sample/art/intro.png: the sky inside the ring, the ring, the
+// hills), and how far 16-bit pixels may drift from them once widened back to
+// 24 bits.
 constexpr int kFrame[3] = {200, 176, 96};
+constexpr int kSky[3] = {28, 44, 96};
+constexpr int kRing[3] = {214, 176, 72};
+constexpr int kHills[3] = {40, 96, 56};
+constexpr int kRingAboveCentre = 34;
+constexpr int kHillsBelowCentre = 40;
 constexpr int kTolerance = 8;
 
 ::testing::AssertionResult NearColour(const unsigned char* pixel, const int (&expected)[3]) {
@@ -104,9 +111,13 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     testing::RunWithDisplay(server, "xwd -root -silent | convert xwd:- " + shot.string(), &status);
     RgbPicture screen;
     ASSERT_TRUE(testing::ReadPpm(shot.string(), screen)) << "no screenshot";
-    EXPECT_TRUE(NearColour(screen.At(g.x + g.width / 2, g.y + g.height / 2), kField));
-    EXPECT_TRUE(NearColour(screen.At(g.x + 18, g.y + g.height / 2), kFrame));
-    EXPECT_TRUE(NearColour(screen.At(g.x + g.width / 2, g.y + 18), kFrame));
+    int centreX = g.x + g.width / 2;
+    int centreY = g.y + g.height / 2;
+    EXPECT_TRUE(NearColour(screen.At(centreX, centreY), kSky));
+    EXPECT_TRUE(NearColour(screen.At(centreX, centreY - kRingAboveCentre), kRing));
+    EXPECT_TRUE(NearColour(screen.At(centreX, centreY + kHillsBelowCentre), kHills));
+    EXPECT_TRUE(NearColour(screen.At(g.x + 18, centreY), kFrame));
+    EXPECT_TRUE(NearColour(screen.At(centreX, g.y + 18), kFrame));
 
     // Escape is bound to the ESCAPE action in the sample's bindings; the action
     // closes the intro screen, and with no mode left the program ends.
@@ -124,7 +135,8 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
     ASSERT_NE(rgb, nullptr);
     auto* pixels = static_cast<unsigned char*>(rgb->pixels);
-    EXPECT_TRUE(NearColour(pixels + 192 * rgb->pitch + 256 * 3, kField));
+    EXPECT_TRUE(NearColour(pixels + 192 * rgb->pitch + 256 * 3, kSky));
+    EXPECT_TRUE(NearColour(pixels + (192 - kRingAboveCentre) * rgb->pitch + 256 * 3, kRing));
     EXPECT_TRUE(NearColour(pixels + 192 * rgb->pitch + 18 * 3, kFrame));
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(frame);

@@ -1,0 +1,44 @@
+// Prints a sprite file's frame time, its sequences (animations) and their
+// frames, as the game's reader sees them.
+//
+// Usage: dump_npx FILE.npx
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "program/platform/sprite_set.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dump_npx FILE.npx\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "dump_npx: cannot open %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    std::optional<velquin::NpxContents> contents = velquin::ParseNpx(bytes);
+    if (!contents) {
+        std::fprintf(stderr, "dump_npx: %s is not a readable sprite file\n", argv[1]);
+        return 1;
+    }
+    std::printf("frame time %g ms, %zu sequences\n", contents->frameTime,
+                contents->sequences.size());
+    for (size_t s = 0; s < contents->sequences.size(); ++s) {
+        const auto& frames = contents->sequences[s];
+        std::printf("sequence %zu: %zu frames\n", s, frames.size());
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const velquin::NpxFrame& frame = frames[f];
+            std::printf("  %zu \"%s\" %ux%u, %u plane%s, %u bytes per line, %zu bytes\n", f,
+                        frame.name.c_str(), frame.width, frame.height, frame.planes,
+                        frame.planes == 1 ? "" : "s", frame.bytesPerLine, frame.data.size());
+        }
+    }
+    return 0;
+}
