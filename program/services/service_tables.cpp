@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "program/world/text_box_table.h"
 #include "program/world/variable_table.h"
 
 namespace velquin {
@@ -12,17 +13,30 @@ std::unique_ptr<VariableTable>& SettingsTable() {
     return table;
 }
 
+std::unique_ptr<TextBoxTable>& TextBoxes() {
+    static std::unique_ptr<TextBoxTable> table;
+    return table;
+}
+
 }  // namespace
 
-// The font and text-box tables join here as they are built.
+// The font table joins here when fonts are built.
 void CreateServiceTables() {
+    if (TextBoxes() == nullptr) {
+        TextBoxes() = std::make_unique<TextBoxTable>();
+    }
     if (SettingsTable() == nullptr) {
         SettingsTable() = std::make_unique<VariableTable>();
     }
 }
 
 void DeleteServiceTables() {
+    TextBoxes().reset();
     SettingsTable().reset();
+}
+
+TextBoxTable* TextBoxTables() {
+    return TextBoxes().get();
 }
 
 VariableTable* SettingsVariables() {

@@ -4,6 +4,7 @@
 
 namespace velquin {
 
+class TextBoxTable;
 class VariableTable;
 
 // Made once at start-up, before the services table is filled; a second call
@@ -11,6 +12,9 @@ class VariableTable;
 void CreateServiceTables();
 // Deleted with their entries at shut-down.
 void DeleteServiceTables();
+
+// The program's text boxes; null before start-up and after shut-down.
+TextBoxTable* TextBoxTables();
 
 // The settings variables (scope 1); null before start-up and after shut-down.
 VariableTable* SettingsVariables();
