@@ -7,6 +7,11 @@ namespace velquin {
 class CdAudio {
   public:
     void Stop() {}
+    // Plays the track, replaying it at its end when asked to loop.
+    void PlayTrack(int /*track*/, bool /*loop*/) {}
+    void Resume() {}
+    // The track played last; 1 before any.
+    int GetTrack() const { return 1; }
     void Close() {}
 };
 

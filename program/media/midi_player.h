@@ -11,7 +11,12 @@ class MidiPlayer {
     // False: there is no MIDI device yet.
     bool Load(const char* /*name*/) { return false; }
     void Play(bool /*loop*/) {}
+    // False: nothing plays.
+    bool Stop(bool /*closeStream*/) { return false; }
     State GetState() const { return State::Stopped; }
+    bool IsLoaded() const { return false; }
+    // The song started last; "None" before any.
+    const char* GetSongName() const { return "None"; }
 };
 
 MidiPlayer* AcquireMidiPlayer();

@@ -5,6 +5,7 @@
 #include "program/platform/shared_instance.h"
 #include "program/services/program_state.h"
 #include "program/text/menu_mode.h"
+#include "program/world/play_mode.h"
 
 namespace velquin {
 namespace {
@@ -95,6 +96,15 @@ MenuMode* ModeManager::OpenMenu(const char* name, const void* params) {
     menu->Load(name);
     menu->SetParams(params);
     return menu;
+}
+
+PlayMode* ModeManager::OpenPlayMode() {
+    if (Program().playMode != nullptr) {
+        return nullptr;
+    }
+    auto* play = new PlayMode(ModeDisplay());
+    AppendMode(play, true);
+    return play;
 }
 
 MenuMode* ModeManager::FindMenu(std::string_view name) const {

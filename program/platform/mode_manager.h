@@ -20,6 +20,7 @@ namespace velquin {
 
 class Display;
 class MenuMode;
+class PlayMode;
 
 class ModeManager {
   public:
@@ -39,6 +40,8 @@ class ModeManager {
     Display* ModeDisplay() const;
 
     MenuMode* OpenMenu(const char* name, const void* params);
+    // Appended and made active; null, making nothing, while a play mode exists.
+    PlayMode* OpenPlayMode();
 
     MenuMode* FindMenu(std::string_view name) const;
     void CloseMode(GameMode* mode);

@@ -25,6 +25,14 @@
     BUILT(GetGameObject)              \
     BUILT(CreateObject)               \
     BUILT(DestroyObject)              \
+    BUILT(FindNearestObject)          \
+    BUILT(GetObjectClassName)         \
+    BUILT(GetObjectInstanceName)      \
+    BUILT(CheckCollisions)            \
+    BUILT(CheckPointCollision)        \
+    BUILT(AddCollisionRect)           \
+    BUILT(RemoveCollisionRects)       \
+    BUILT(GetCollisionRect)           \
     BUILT(IsKeyDown)                  \
     BUILT(WasKeyReleased)             \
     BUILT(GetMouseX)                  \
@@ -72,6 +80,35 @@
     BUILT(GetPartySize)               \
     BUILT(LoadPlugin)                 \
     BUILT(UnloadPlugin)               \
+    BUILT(CreateAnimation)            \
+    BUILT(ReloadAnimation)            \
+    BUILT(ReleaseAnimation)           \
+    BUILT(GetAnimationImage)          \
+    BUILT(GetAnimationFrameImage)     \
+    BUILT(ResetAnimation)             \
+    BUILT(SetAnimationDelay)          \
+    BUILT(GetAnimationFrameCount)     \
+    BUILT(GetAnimationCurrentFrame)   \
+    BUILT(IsAnimationDone)            \
+    BUILT(OpenPlayMode)               \
+    BUILT(IsPlayModeActive)           \
+    BUILT(GetCurrentMap)              \
+    BUILT(LoadMap)                    \
+    BUILT(GetTileShape)               \
+    BUILT(GetTileAttribute)           \
+    BUILT(GetMaterialAt)              \
+    BUILT(GetMapHeight)               \
+    BUILT(GetMapWidth)                \
+    BUILT(IsRectWalkable)             \
+    BUILT(IsPointWalkable)            \
+    BUILT(ReleaseMap)                 \
+    BUILT(GetMapConversation)         \
+    BUILT(GetMapMusic)                \
+    BUILT(GetMapCDTrack)              \
+    BUILT(SetMapMusic)                \
+    BUILT(SetMapCDTrack)              \
+    BUILT(GetLayerCount)              \
+    BUILT(CopyLayerParallax)          \
     /* end of the built services */
 
 namespace velquin {

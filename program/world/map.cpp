@@ -192,6 +192,16 @@ void Map::LoadImage(const MapImageRecord& record, MapImage& image) {
     }
 }
 
+void Map::CopyLayerParallax(int destination, int source) {
+    if (destination < 0 || destination >= LayerCount() || source < 0 || source >= LayerCount()) {
+        return;
+    }
+    MapLayer& to = layers_[static_cast<size_t>(destination)];
+    const MapLayer& from = layers_[static_cast<size_t>(source)];
+    to.parallaxX = from.parallaxX;
+    to.parallaxY = from.parallaxY;
+}
+
 void Map::Free() {
     if (art_ != nullptr) {
         art_->ReleaseSpriteSet(artSetSprites_);

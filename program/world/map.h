@@ -99,6 +99,10 @@ class Map {
     void SetMusicName(std::string name) { music_ = std::move(name); }
     const std::string& ArtSetName() const { return artSet_; }
     int32_t CdTrack() const { return cdTrack_; }
+    void SetCdTrack(int32_t track) { cdTrack_ = track; }
+    // The destination layer takes the source layer's parallax; nothing unless
+    // both are layers of the map (the extra top layer included).
+    void CopyLayerParallax(int destination, int source);
     const std::vector<std::string>& PluginNames() const { return plugins_; }
 
   private:

@@ -22,6 +22,21 @@ uint32_t MessageQueue::Pop() {
     return message;
 }
 
+void MessageQueue::Clear() {
+    MessageTable* messages = CurrentWorldTables().messages;
+    for (uint32_t message = Pop(); message != 0; message = Pop()) {
+        if (messages != nullptr) {
+            messages->Remove(message);
+        }
+    }
+}
+
+MessageTable::~MessageTable() {
+    if (CurrentWorldTables().messages == this) {
+        CurrentWorldTables().messages = nullptr;
+    }
+}
+
 bool MessageTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageRecord>& entry) {
     std::string name;
     uint32_t param1 = 0;
@@ -78,11 +93,7 @@ bool MessageQueueTable::SaveEntry(const MessageQueue& entry, FILE* file) const {
 }
 
 void MessageQueueTable::DestroyEntry(MessageQueue* entry) {
-    if (MessageTable* messages = CurrentWorldTables().messages) {
-        for (uint32_t message = entry->Pop(); message != 0; message = entry->Pop()) {
-            messages->Remove(message);
-        }
-    }
+    entry->Clear();
     delete entry;
 }
 

@@ -27,6 +27,8 @@ class MessageQueue {
     void Push(uint32_t message);
     // The head's handle; 0 when the queue is empty.
     uint32_t Pop();
+    // Pops every handle and removes its message from the current message table.
+    void Clear();
     const std::deque<uint32_t>& Handles() const { return handles_; }
 
   private:
@@ -36,6 +38,11 @@ class MessageQueue {
 // Saved form of a message: u32 name length (0 without name), the name through
 // the string substitution, u32 param1, u32 param2.
 class MessageTable : public HandleTableOf<MessageRecord> {
+  public:
+    // Stops being the current message table, so that queues destroyed after
+    // it never reach into it.
+    ~MessageTable() override;
+
   protected:
     bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
     bool SaveEntry(const MessageRecord& entry, FILE* file) const override;

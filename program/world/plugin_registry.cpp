@@ -1,5 +1,7 @@
 #include "program/world/plugin_registry.h"
 
+#include <cstring>
+
 #include "os/debug_log.h"
 
 namespace velquin {
@@ -45,6 +47,26 @@ void* PluginRegistry::FindExport(const char* name) const {
         }
     }
     os::DebugLog("Couldn't find %s", name);
+    return nullptr;
+}
+
+const KindInfo* PluginRegistry::FindKind(const char* createName) const {
+    if (createName == nullptr) {
+        return nullptr;
+    }
+    for (const Loaded& entry : loaded_) {
+        if (entry.library->GetExport(createName) == nullptr) {
+            continue;
+        }
+        const PluginInfo& info = entry.library->Info();
+        for (uint32_t kind = 0; info.createNames != nullptr && kind < info.kindCount; ++kind) {
+            if (info.createNames[kind] != nullptr &&
+                std::strcmp(info.createNames[kind], createName) == 0) {
+                return info.kinds != nullptr ? &info.kinds[kind] : nullptr;
+            }
+        }
+        return nullptr;
+    }
     return nullptr;
 }
 

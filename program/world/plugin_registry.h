@@ -28,6 +28,10 @@ class PluginRegistry {
     void ReleasePlugin(const char* fileName);
     // The export of the earliest-loaded library that has it; null when none has.
     void* FindExport(const char* name) const;
+    // The declaration of the kind whose Create export has that name, from the
+    // library FindExport would take it from; null when that library does not
+    // declare it.
+    const KindInfo* FindKind(const char* createName) const;
     // The library's position in load order (names compared exactly, case
     // kept), or -1.
     int32_t FindPlugin(const char* fileName) const;

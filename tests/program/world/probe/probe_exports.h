@@ -8,7 +8,11 @@
 //   die-on-ping  a "PING" makes the object destroy itself;
 //   die-in-create Create destroys the object at once;
 //   child        the first Calc creates a child probe with the instance "child";
-//   rect         "COLLISIONRECT" registers a 16 by 16 rectangle on layer 0.
+//   rect         "COLLISIONRECT" registers a 16 by 16 rectangle on layer 0;
+//   hero         the class name is "Hero" instead of "Probe";
+//   tester       each Calc tests that rectangle and logs "hits" with the list;
+//   die-on-collision  a "COLLISION" makes the object destroy itself;
+//   x=N y=N      "GETPOSX" and "GETPOSY" answer N.
 // Every call is logged, one line each, as "<library> <what> <handle> ...".
 #pragma once
 

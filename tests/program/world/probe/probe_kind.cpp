@@ -45,6 +45,29 @@ bool Does(GameObject* object, const char* word) {
     return std::strstr(Data(object).behaviour, word) != nullptr;
 }
 
+// The number after `key` in the behaviour, or -1 without it.
+int32_t NumberAfter(GameObject* object, const char* key) {
+    const char* found = std::strstr(Data(object).behaviour, key);
+    return found != nullptr ? std::atoi(found + std::strlen(key)) : -1;
+}
+
+constexpr velquin::Rect kProbeRect{0, 0, 15, 15};
+
+// Tests the probe's rectangle and logs the list up to its end mark.
+void TestRect(GameObject* object) {
+    const velquin::EngineServices* services = object->services;
+    uint32_t* hits = services->CheckCollisions(object->handle, &kProbeRect, 0, object->map);
+    std::string list = hits != nullptr ? "" : " none";
+    for (const uint32_t* hit = hits; hit != nullptr; ++hit) {
+        list += " " + std::to_string(*hit);
+        if (*hit == object->handle) {
+            break;
+        }
+    }
+    Note("hits", object, list.substr(1));
+    services->FreeEngineMemory(hits);
+}
+
 void Post(GameObject* object, int32_t value) {
     object->services->PostObjectMessage(object->handle, "PING",
                                         static_cast<int32_t>(object->handle), value);
@@ -74,6 +97,9 @@ VELQUIN_EXPORT void CalcProbe(GameObject* object) {
         const velquin::CreateParam params[] = {velquin::TextParam(""), velquin::TextParam("child")};
         object->services->CreateObject("CreateProbe", params, object->map);
     }
+    if (Does(object, "tester")) {
+        TestRect(object);
+    }
 }
 
 VELQUIN_EXPORT int32_t MessageProbe(GameObject* object, const char* message, int32_t sender,
@@ -85,9 +111,18 @@ VELQUIN_EXPORT int32_t MessageProbe(GameObject* object, const char* message, int
         return velquin::msg::kNotHandled;
     }
     if (std::strcmp(message, velquin::msg::kCollisionRect) == 0 && Does(object, "rect")) {
-        const velquin::Rect rect{0, 0, 15, 15};
-        object->services->AddCollisionRect(object->handle, &rect, 0, object->map);
+        object->services->AddCollisionRect(object->handle, &kProbeRect, 0, object->map);
         return 0;
+    }
+    if (std::strcmp(message, velquin::msg::kCollision) == 0 && Does(object, "die-on-collision")) {
+        DestroySelf(object);
+        return 0;
+    }
+    if (std::strcmp(message, velquin::msg::kGetPosX) == 0) {
+        return NumberAfter(object, "x=");
+    }
+    if (std::strcmp(message, velquin::msg::kGetPosY) == 0) {
+        return NumberAfter(object, "y=");
     }
     if (std::strcmp(message, "PING") == 0) {
         if (Does(object, "repost") && value < 3) {
@@ -116,7 +151,8 @@ VELQUIN_EXPORT void DestroyProbe(GameObject* object) {
 
 VELQUIN_EXPORT void CreateProbe(GameObject* object, const velquin::CreateParam* params) {
     const velquin::EngineServices* services = object->services;
-    object->className = services->AddName("Probe");
+    object->className = services->AddName(
+        std::strstr(velquin::ParamText(params, 0), "hero") != nullptr ? "Hero" : "Probe");
     object->instanceName = services->AddName(velquin::ParamText(params, 1));
     object->calc =
         reinterpret_cast<velquin::CalcKindFunction>(services->FindPluginFunction("CalcProbe"));

@@ -1,0 +1,299 @@
+#include "program/world/play_mode.h"
+
+#include "os/clock.h"
+#include "program/media/cd_audio.h"
+#include "program/media/midi_player.h"
+#include "program/platform/input_manager.h"
+#include "program/platform/mode_manager.h"
+#include "program/platform/sprite_cache.h"
+#include "program/services/program_state.h"
+#include "program/world/draw_layers.h"
+#include "program/world/game_object_table.h"
+#include "program/world/image_table.h"
+#include "program/world/map.h"
+#include "program/world/map_spawner.h"
+#include "program/world/map_table.h"
+#include "program/world/message_queue.h"
+#include "program/world/name_table.h"
+#include "program/world/sprite_cache_art.h"
+#include "program/world/variable_table.h"
+
+namespace velquin {
+namespace {
+
+// A new play mode starts from no map, camera or speaker, and an ended one
+// leaves none behind.
+void ForgetWorldPlace() {
+    ProgramState& program = Program();
+    program.shownMap = 0;
+    program.requestedMap = 0;
+    program.cameraX = 0.0;
+    program.cameraY = 0.0;
+    program.speaker = 0;
+}
+
+void ClearLastKeysOfEveryPlayer() {
+    if (InputManager* input = Program().inputManager) {
+        for (int player = 0; player < InputManager::kMaxPlayers; ++player) {
+            input->ClearLastKey(player);
+        }
+    }
+}
+
+}  // namespace
+
+// The play mode's tables made current for the life of the scope; the name,
+// image and animation tables that were current come back at its end.
+class PlayMode::Context {
+  public:
+    explicit Context(PlayMode& mode) {
+        PushTableContext();
+        mode.MakeCurrent();
+    }
+    ~Context() { PopTableContext(); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+};
+
+PlayMode* CurrentPlayMode() {
+    return static_cast<PlayMode*>(Program().playMode);
+}
+
+PlayMode::PlayMode(Display* display)
+    : GameMode(display),
+      manager_(AcquireModeManager(display, nullptr)),
+      spriteCache_(AcquireSpriteCache(display)),
+      midi_(AcquireMidiPlayer()),
+      art_(std::make_unique<SpriteCacheArt>(spriteCache_)),
+      plugins_(Program().plugins) {
+    spriteCache_->AddSearchDirectory("art\\inventory");
+    kind = kPlayMode;
+    names_ = std::make_unique<NameTable>();
+    images_ = std::make_unique<ImageTable>();
+    messages_ = std::make_unique<MessageTable>();
+    queues_ = std::make_unique<MessageQueueTable>();
+    maps_ = std::make_unique<MapTable>(art_.get());
+    variables_ = std::make_unique<VariableTable>();
+    objects_ = std::make_unique<GameObjectTable>();
+    objects_->SetCollisions(maps_.get());
+    tables_.names = names_.get();
+    tables_.images = images_.get();
+    tables_.variables = variables_.get();
+    tables_.objects = objects_.get();
+    tables_.messages = messages_.get();
+    tables_.queues = queues_.get();
+    tables_.maps = maps_.get();
+
+    ProgramState& program = Program();
+    program.playMode = this;
+    program.playTables = &tables_;
+    program.playPlugins = &plugins_;
+    ForgetWorldPlace();
+    AcquireDrawLayers(kFirstLayerCount);
+    CreatePlayer();
+}
+
+void PlayMode::CreatePlayer() {
+    Context context(*this);
+    // The registry keeps this use for the rest of the run.
+    Program().plugins.AddPlugin(kPlayerLibrary);
+    const CreateParam params[] = {IntParam(kHeroine)};
+    objects_->Create(kCreatePlayer, params, 0);
+}
+
+PlayMode::~PlayMode() {
+    const NameTable* names = names_.get();
+    const ImageTable* images = images_.get();
+    {
+        Context context(*this);
+        DeleteTables();
+        plugins_.Clear();
+    }
+    // The context saved before may have held the deleted tables.
+    WorldTables& current = CurrentWorldTables();
+    if (current.names == names) {
+        current.names = nullptr;
+    }
+    if (current.images == images) {
+        current.images = nullptr;
+    }
+    art_.reset();
+    ReleaseSpriteCache();
+    if (midi_ != nullptr) {
+        ReleaseMidiPlayer();
+    }
+    ReleaseDrawLayers(false);
+    ProgramState& program = Program();
+    program.playMode = nullptr;
+    program.playTables = nullptr;
+    program.playPlugins = nullptr;
+    ForgetWorldPlace();
+    ReleaseModeManager();
+}
+
+// Every table is emptied before any is deleted, those whose entries use
+// others first: an object's Destroy still finds every table, and no entry
+// outlives a table it refers to.
+void PlayMode::DeleteTables() {
+    objects_->Clear();
+    images_->Clear();
+    names_->Clear();
+    messages_->Clear();
+    queues_->Clear();
+    maps_->Clear();
+    variables_->Clear();
+
+    WorldTables& current = CurrentWorldTables();
+    auto drop = [&current, this]<typename Table>(std::unique_ptr<Table>& table,
+                                                 Table* WorldTables::*reference) {
+        if (current.*reference == table.get()) {
+            current.*reference = nullptr;
+        }
+        tables_.*reference = nullptr;
+        table.reset();
+    };
+    drop(objects_, &WorldTables::objects);
+    drop(images_, &WorldTables::images);
+    drop(names_, &WorldTables::names);
+    drop(messages_, &WorldTables::messages);
+    drop(queues_, &WorldTables::queues);
+    drop(maps_, &WorldTables::maps);
+    drop(variables_, &WorldTables::variables);
+}
+
+void PlayMode::MakeCurrent() {
+    CurrentWorldTables() = tables_;
+}
+
+bool PlayMode::IsActive() const {
+    return manager_ != nullptr && manager_->ActiveMode() == this;
+}
+
+Map* PlayMode::ShownMap() const {
+    return maps_ != nullptr ? maps_->MapOf(Program().shownMap) : nullptr;
+}
+
+void PlayMode::Calc() {
+    Context context(*this);
+    clock_.RunDueSteps([this] { Step(); });
+}
+
+void PlayMode::Step() {
+    // The batches are queued anew in every step, whatever map is requested.
+    if (DrawLayers* layers = CurrentDrawLayers()) {
+        layers->Clear();
+    }
+    const ProgramState& program = Program();
+    if (maps_->MapOf(program.requestedMap) != nullptr && program.shownMap != program.requestedMap) {
+        SwitchMap();
+    }
+    if (IsActive() && program.inputManager != nullptr) {
+        program.inputManager->Poll();
+    }
+    objects_->Update();
+    PurgeMaps();
+    plugins_.Purge();
+}
+
+void PlayMode::PurgeMaps() {
+    maps_->Purge([this](uint32_t map) {
+        RemoveMapObjects(map);
+        ReleaseMapPlugins(map);
+    });
+}
+
+void PlayMode::SwitchMap() {
+    ProgramState& program = Program();
+    const Map& map = *maps_->MapOf(program.requestedMap);
+    ReleaseDrawLayers(false);
+    AcquireDrawLayers(map.LayerCount());
+    program.shownMap = program.requestedMap;
+    clock_.StartOver();
+    PlaySwitchedMapMusic(map);
+}
+
+bool PlayMode::PlayDiscMusic(const Map& map) {
+    if (!FindGameCD(false)) {
+        return false;
+    }
+    if (midi_ != nullptr) {
+        midi_->Stop(true);
+    }
+    if (CdAudio* cd = Program().cdAudio) {
+        if (map.CdTrack() == 0 || map.CdTrack() == cd->GetTrack()) {
+            cd->Resume();
+        } else {
+            cd->PlayTrack(map.CdTrack(), true);
+        }
+    }
+    return true;
+}
+
+void PlayMode::PlaySwitchedMapMusic(const Map& map) {
+    if (PlayDiscMusic(map) || map.MusicName().empty() || midi_ == nullptr) {
+        return;
+    }
+    if (CdAudio* cd = Program().cdAudio) {
+        cd->Stop();
+    }
+    midi_->Load(map.MusicName().c_str());
+    if (map.MusicName() != midi_->GetSongName()) {
+        midi_->Stop(true);
+    }
+    if (midi_->IsLoaded()) {
+        midi_->Play(true);
+    }
+}
+
+void PlayMode::Enter() {
+    SetRunning();
+    ClearLastKeysOfEveryPlayer();
+    if (const Map* map = ShownMap()) {
+        ResumeMapMusic(*map);
+    }
+}
+
+void PlayMode::ResumeMapMusic(const Map& map) {
+    if (PlayDiscMusic(map) || map.MusicName().empty() || midi_ == nullptr) {
+        return;
+    }
+    if (map.MusicName() != midi_->GetSongName()) {
+        midi_->Load(map.MusicName().c_str());
+        midi_->Stop(true);
+    }
+    if (midi_->IsLoaded()) {
+        midi_->Play(true);
+    }
+}
+
+void PlayMode::LoadMapPlugins(uint32_t map) {
+    Context context(*this);
+    if (const Map* found = maps_->MapOf(map)) {
+        for (const std::string& name : found->PluginNames()) {
+            plugins_.AddRef(name.c_str());
+        }
+    }
+}
+
+void PlayMode::ReleaseMapPlugins(uint32_t map) {
+    Context context(*this);
+    if (const Map* found = maps_->MapOf(map)) {
+        for (const std::string& name : found->PluginNames()) {
+            plugins_.Release(name.c_str());
+        }
+    }
+}
+
+void PlayMode::SpawnMapObjects(uint32_t map) {
+    Context context(*this);
+    if (const Map* found = maps_->MapOf(map)) {
+        velquin::SpawnMapObjects(*objects_, Program().plugins, *found, map);
+    }
+}
+
+void PlayMode::RemoveMapObjects(uint32_t map) {
+    Context context(*this);
+    objects_->RemoveObjectsOfMap(map);
+}
+
+}  // namespace velquin

@@ -1,0 +1,97 @@
+// The game screen: the mode that owns the world (its tables, its plug-in
+// references and the draw layers), advances it in fixed 33 ms steps and
+// switches the shown map. At most one exists; the program keeps it as the
+// current play mode.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "program/platform/game_mode.h"
+#include "program/world/plugin_ref_list.h"
+#include "program/world/step_clock.h"
+#include "program/world/world_tables.h"
+
+namespace velquin {
+
+class GameObjectTable;
+class ImageTable;
+class Map;
+class MapTable;
+class MessageQueueTable;
+class MessageTable;
+class MidiPlayer;
+class ModeManager;
+class NameTable;
+class SpriteCache;
+class SpriteCacheArt;
+class VariableTable;
+
+class PlayMode : public GameMode {
+  public:
+    // The first party member: the heroine, made by the player library.
+    static constexpr const char* kPlayerLibrary = "Player.DLL";
+    static constexpr const char* kCreatePlayer = "CreatePlayer";
+    static constexpr int32_t kHeroine = 2;
+    static constexpr int kFirstLayerCount = 5;
+
+    explicit PlayMode(Display* display);
+    ~PlayMode() override;
+
+    void Calc() override;
+    void Enter() override;
+    void Exit() override { SetClosed(); }
+
+    // Makes the play mode's tables the current world tables.
+    void MakeCurrent();
+    // One world step, with the play mode's tables current.
+    void Step();
+
+    // Each does nothing for a handle without map.
+    void LoadMapPlugins(uint32_t map);
+    void SpawnMapObjects(uint32_t map);
+    void RemoveMapObjects(uint32_t map);
+    void ReleaseMapPlugins(uint32_t map);
+
+    const WorldTables& Tables() const { return tables_; }
+    PluginRefList& Plugins() { return plugins_; }
+    const StepClock& Clock() const { return clock_; }
+
+  private:
+    class Context;
+
+    bool IsActive() const;
+    // The shown map's entry in the map table, or null.
+    Map* ShownMap() const;
+    void SwitchMap();
+    // With the game's disc found: MIDI stops and the map's CD track plays.
+    // False without the disc.
+    bool PlayDiscMusic(const Map& map);
+    void PlaySwitchedMapMusic(const Map& map);
+    void ResumeMapMusic(const Map& map);
+    void CreatePlayer();
+    void DeleteTables();
+    void PurgeMaps();
+
+    ModeManager* manager_;
+    SpriteCache* spriteCache_;
+    MidiPlayer* midi_;
+    std::unique_ptr<SpriteCacheArt> art_;
+    StepClock clock_;
+    PluginRefList plugins_;
+    std::unique_ptr<NameTable> names_;
+    std::unique_ptr<ImageTable> images_;
+    std::unique_ptr<MessageTable> messages_;
+    std::unique_ptr<MessageQueueTable> queues_;
+    std::unique_ptr<MapTable> maps_;
+    std::unique_ptr<VariableTable> variables_;
+    std::unique_ptr<GameObjectTable> objects_;
+    // The tables above as the world sees them; a table's reference is cleared
+    // as it goes.
+    WorldTables tables_;
+};
+
+// The current play mode, or null.
+PlayMode* CurrentPlayMode();
+
+}  // namespace velquin

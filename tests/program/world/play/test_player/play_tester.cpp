@@ -1,0 +1,162 @@
+// The kinds of the PlayTester plug-in: log what happens to them.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "create_params.h"
+#include "engine_services.h"
+#include "messages.h"
+#include "play_tester_exports.h"
+#include "plugin_export.h"
+#include "plugin_info.h"
+
+namespace {
+
+using velquin::GameObject;
+
+struct TesterData {
+    int32_t x;
+    int32_t y;
+    int32_t wantsRect;
+};
+static_assert(sizeof(TesterData) == 12);
+
+std::string& Log() {
+    static std::string log;
+    return log;
+}
+
+bool& Logging() {
+    static bool on = true;
+    return on;
+}
+
+void Note(const char* what, const GameObject* object, const std::string& rest = "") {
+    if (!Logging()) {
+        return;
+    }
+    Log() += std::string(what) + " " + std::to_string(object->handle) +
+             (rest.empty() ? "" : " " + rest) + "\n";
+}
+
+TesterData& Data(GameObject* object) {
+    return *static_cast<TesterData*>(object->privateData);
+}
+
+velquin::Rect RectOf(GameObject* object) {
+    const TesterData& data = Data(object);
+    return {data.x, data.y, data.x + 16, data.y + 16};
+}
+
+std::string TextOrNull(const char* text) {
+    return text != nullptr ? std::string("\"") + text + "\"" : "null";
+}
+
+template <typename Function>
+Function Export(GameObject* object, const char* name) {
+    return reinterpret_cast<Function>(object->services->FindPluginFunction(name));
+}
+
+// Names, handlers and the private block every kind of this plug-in has.
+void SetUp(GameObject* object, const char* className, const char* instanceName, int32_t wantsRect) {
+    const velquin::EngineServices* services = object->services;
+    object->className = services->AddName(className);
+    object->instanceName = services->AddName(instanceName);
+    object->calc = Export<velquin::CalcKindFunction>(object, "CalcTester");
+    object->destroy = Export<velquin::DestroyKindFunction>(object, "DestroyTester");
+    object->message = Export<velquin::MessageKindFunction>(object, "MessageTester");
+    object->calcName = services->AddName("CalcTester");
+    object->destroyName = services->AddName("DestroyTester");
+    object->messageName = services->AddName("MessageTester");
+    object->messageQueue = services->CreateMessageQueue();
+    auto* data = static_cast<TesterData*>(std::calloc(1, sizeof(TesterData)));
+    data->x = static_cast<int32_t>(object->handle) * 8;
+    data->wantsRect = wantsRect;
+    object->privateSize = sizeof(TesterData);
+    object->privateData = data;
+}
+
+const char* const kPlayerProperties[] = {"Character"};
+const uint32_t kPlayerTypes[] = {velquin::kPropertyInteger};
+const char* const kProbeProperties[] = {"Count", "Label", "Extra", "Tail"};
+const uint32_t kProbeTypes[] = {velquin::kPropertyInteger, velquin::kPropertyText,
+                                velquin::kPropertyInteger, velquin::kPropertyText};
+const char* const kCreateNames[] = {"CreatePlayer", "CreatePlayProbe"};
+const velquin::KindInfo kKinds[] = {{1, kPlayerProperties, kPlayerTypes},
+                                    {4, kProbeProperties, kProbeTypes}};
+const char* const kNotes[] = {"play tester"};
+
+}  // namespace
+
+VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
+    *info = {1, kNotes, 2, kCreateNames, kKinds};
+}
+
+VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam* params) {
+    SetUp(object, "PLAYERCLASS", "player", 0);
+    Note("create", object, "player " + std::to_string(velquin::ParamInt(params, 0)));
+}
+
+VELQUIN_EXPORT void CreatePlayProbe(GameObject* object, const velquin::CreateParam* params) {
+    const char* label = velquin::ParamText(params, 1);
+    SetUp(object, "PROBECLASS", "probe", label != nullptr && std::strstr(label, "rect") != nullptr);
+    Note("create", object,
+         "probe " + std::to_string(velquin::ParamInt(params, 0)) + " " + TextOrNull(label) + " " +
+             std::to_string(velquin::ParamInt(params, 2)) + " " +
+             TextOrNull(velquin::ParamText(params, 3)));
+}
+
+VELQUIN_EXPORT void CalcTester(GameObject* object) {
+    Note("calc", object);
+    if (!Data(object).wantsRect) {
+        return;
+    }
+    const velquin::Rect rect = RectOf(object);
+    object->services->FreeEngineMemory(
+        object->services->CheckCollisions(object->handle, &rect, 0, object->map));
+}
+
+VELQUIN_EXPORT int32_t MessageTester(GameObject* object, const char* message, int32_t /*sender*/,
+                                     velquin::MessageValue value) {
+    if (message == nullptr) {
+        return velquin::msg::kNotHandled;
+    }
+    if (std::strcmp(message, velquin::msg::kCollisionRect) == 0) {
+        Note("rect", object);
+        if (Data(object).wantsRect) {
+            const velquin::Rect rect = RectOf(object);
+            object->services->AddCollisionRect(object->handle, &rect, 0, object->map);
+        }
+        return 0;
+    }
+    if (std::strcmp(message, velquin::msg::kCollision) == 0) {
+        return 0;
+    }
+    Note("message", object, std::string(message) + " " + std::to_string(value));
+    return velquin::msg::kNotHandled;
+}
+
+VELQUIN_EXPORT void DestroyTester(GameObject* object) {
+    Note("destroy", object);
+    const velquin::EngineServices* services = object->services;
+    for (uint32_t name : {object->className, object->instanceName, object->calcName,
+                          object->destroyName, object->messageName}) {
+        services->ReleaseName(name);
+    }
+    services->ReleaseMessageQueue(object->messageQueue);
+    std::free(object->privateData);
+    object->privateData = nullptr;
+}
+
+VELQUIN_EXPORT const char* PlayTesterLog() {
+    return Log().c_str();
+}
+
+VELQUIN_EXPORT void PlayTesterClearLog() {
+    Log().clear();
+}
+
+VELQUIN_EXPORT void PlayTesterSetLogging(int on) {
+    Logging() = on != 0;
+}
