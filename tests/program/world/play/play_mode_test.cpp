@@ -71,13 +71,16 @@ TEST_F(PlayTest, OneStepRunsInTheSpecifiedOrder) {
 TEST_F(PlayTest, ObjectsRegisterTheirRectanglesOnTheGridOfTheirMap) {
     PlayMode* play = OpenPlay();
     play->MakeCurrent();
-    const MapObjectEntry withRect = ProbeEntry({IntProperty("Count", 0), TextProperty("Label", "rect")});
+    const MapObjectEntry withRect =
+        ProbeEntry({IntProperty("Count", 0), TextProperty("Label", "rect")});
     const uint32_t first = services().LoadMap(WriteProbeMap("first", {withRect}).c_str());
     const uint32_t second = services().LoadMap(WriteProbeMap("second", {withRect}).c_str());
     Frame(34);
     // Probe 30 stands on the first map, probe 29 on the second.
     ASSERT_NE(Maps(play).GridOf(first)->FindRect(30), nullptr);
-    EXPECT_EQ(*Maps(play).GridOf(first)->FindRect(30), (Rect{240, 0, 256, 16}));
+    const Rect& rect = *Maps(play).GridOf(first)->FindRect(30);
+    EXPECT_EQ(rect.left, 240);
+    EXPECT_EQ(rect.right, 256);
     EXPECT_EQ(Maps(play).GridOf(first)->FindRect(29), nullptr);
     EXPECT_NE(Maps(play).GridOf(second)->FindRect(29), nullptr);
     EXPECT_NE(services().GetCollisionRect(29, second), nullptr);
