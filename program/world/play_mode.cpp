@@ -7,6 +7,7 @@
 #include "program/platform/mode_manager.h"
 #include "program/platform/sprite_cache.h"
 #include "program/services/program_state.h"
+#include "program/world/animation_table.h"
 #include "program/world/draw_layers.h"
 #include "program/world/game_object_table.h"
 #include "program/world/image_table.h"
@@ -70,6 +71,7 @@ PlayMode::PlayMode(Display* display)
     kind = kPlayMode;
     names_ = std::make_unique<NameTable>();
     images_ = std::make_unique<ImageTable>();
+    animations_ = std::make_unique<AnimationTable>();
     messages_ = std::make_unique<MessageTable>();
     queues_ = std::make_unique<MessageQueueTable>();
     maps_ = std::make_unique<MapTable>(art_.get());
@@ -78,6 +80,7 @@ PlayMode::PlayMode(Display* display)
     objects_->SetCollisions(maps_.get());
     tables_.names = names_.get();
     tables_.images = images_.get();
+    tables_.animations = animations_.get();
     tables_.variables = variables_.get();
     tables_.objects = objects_.get();
     tables_.messages = messages_.get();
@@ -104,6 +107,7 @@ void PlayMode::CreatePlayer() {
 PlayMode::~PlayMode() {
     const NameTable* names = names_.get();
     const ImageTable* images = images_.get();
+    const AnimationTable* animations = animations_.get();
     {
         Context context(*this);
         DeleteTables();
@@ -116,6 +120,9 @@ PlayMode::~PlayMode() {
     }
     if (current.images == images) {
         current.images = nullptr;
+    }
+    if (current.animations == animations) {
+        current.animations = nullptr;
     }
     art_.reset();
     ReleaseSpriteCache();
@@ -136,6 +143,7 @@ PlayMode::~PlayMode() {
 // outlives a table it refers to.
 void PlayMode::DeleteTables() {
     objects_->Clear();
+    animations_->Clear();
     images_->Clear();
     names_->Clear();
     messages_->Clear();
@@ -153,6 +161,7 @@ void PlayMode::DeleteTables() {
         table.reset();
     };
     drop(objects_, &WorldTables::objects);
+    drop(animations_, &WorldTables::animations);
     drop(images_, &WorldTables::images);
     drop(names_, &WorldTables::names);
     drop(messages_, &WorldTables::messages);

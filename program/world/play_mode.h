@@ -14,6 +14,7 @@
 
 namespace velquin {
 
+class AnimationTable;
 class GameObjectTable;
 class ImageTable;
 class Map;
@@ -81,6 +82,7 @@ class PlayMode : public GameMode {
     PluginRefList plugins_;
     std::unique_ptr<NameTable> names_;
     std::unique_ptr<ImageTable> images_;
+    std::unique_ptr<AnimationTable> animations_;
     std::unique_ptr<MessageTable> messages_;
     std::unique_ptr<MessageQueueTable> queues_;
     std::unique_ptr<MapTable> maps_;

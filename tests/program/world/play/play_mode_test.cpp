@@ -4,6 +4,7 @@
 #include "play_fixture.h"
 #include "program/platform/input_manager.h"
 #include "program/services/service_tables.h"
+#include "program/world/image_table.h"
 #include "program/world/name_table.h"
 
 namespace velquin::testing {
@@ -200,9 +201,13 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     PlayMode* play = OpenPlay();
     play->MakeCurrent();
     services().LoadMap(WriteProbeMap("ending", {ProbeEntry({}), ProbeEntry({})}).c_str());
+    // An animation whose frame images live in the image table.
+    const uint32_t animation = services().CreateAnimation("art\\sparkle\\sparkle.npx");
+    ASSERT_NE(animation, 0u);
+    EXPECT_NE(services().GetAnimationFrameImage(animation, 0, 1), 0u);
+    EXPECT_GT(CurrentWorldTables().images->LiveCount(), 0u);
+    EXPECT_GT(CurrentWorldTables().names->LiveCount(), 0u);
     TakeLog();
-    const size_t namesBefore = CurrentWorldTables().names->LiveCount();
-    EXPECT_GT(namesBefore, 0u);
     manager_->CloseMode(play);
     Frame(0);
     // Each Destroy gives its names and queue back through the services.
@@ -210,6 +215,8 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     const WorldTables& current = CurrentWorldTables();
     EXPECT_EQ(current.objects, nullptr);
     EXPECT_EQ(current.names, nullptr);
+    EXPECT_EQ(current.images, nullptr);
+    EXPECT_EQ(current.animations, nullptr);
     EXPECT_EQ(current.maps, nullptr);
     EXPECT_EQ(current.queues, nullptr);
     EXPECT_EQ(current.variables, nullptr);
