@@ -59,6 +59,7 @@ function(velquin_add_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
     BUILD_RPATH "${VELQUIN_GAME_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}")
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY VELQUIN_FUZZERS "${name}=${ARG_CORPUS}")
   add_dependencies(fuzzers ${name})

@@ -105,7 +105,7 @@ bool SpriteCache::AddSprite(Surface* picture) {
     }
     Entry entry;
     entry.picture.reset(picture);
-    AddEntry(kAddedSpriteName, std::move(entry));
+    AddEntry(LowerCase(kAddedSpriteName), std::move(entry));
     return true;
 }
 

@@ -102,8 +102,11 @@ TEST_F(SpriteCacheTest, PicturesAddedInMemoryAreReleasedByTheirOwnId) {
     ASSERT_TRUE(cache_->AddSprite(b));
     EXPECT_FALSE(cache_->AddSprite(nullptr));
     EXPECT_EQ(cache_->EntryCount(), 2u);
+    // Both stand under the one name, found like any other.
+    EXPECT_EQ(cache_->UseCountOf(SpriteCache::kAddedSpriteName), 1);
     cache_->ReleaseImage(b);
     EXPECT_EQ(cache_->EntryCount(), 1u);
+    EXPECT_EQ(cache_->UseCountOf(SpriteCache::kAddedSpriteName), 1);
     cache_->ReleaseImage(a);
     EXPECT_EQ(cache_->EntryCount(), 0u);
 }

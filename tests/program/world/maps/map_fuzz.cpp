@@ -1,45 +1,34 @@
 // libFuzzer target for the map reader: any bytes are read without harm; a map
-// that reads writes back to bytes that read and write the same, and loads, draws and
-// answers every query without harm.
+// that reads writes back to bytes that read and write the same, and loads its
+// pictures through the real sprite cache, draws and answers every query
+// without harm.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "os/game_files.h"
+#include "program/platform/display.h"
 #include "program/platform/memory_surface.h"
+#include "program/platform/sprite_cache.h"
 #include "program/world/map.h"
-#include "program/world/map_art.h"
 #include "program/world/map_file.h"
+#include "program/world/sprite_cache_art.h"
 #include "tools/map/map_writer.h"
 
 namespace {
 
-using velquin::Surface;
-
-class TwoFrames : public velquin::MapSpriteSet {
-  public:
-    explicit TwoFrames(Surface* frame) : frame_(frame) {}
-    float FrameTime() const override { return 0.001f; }
-    int FrameCount() const override { return 2; }
-    Surface* Frame(int index) const override { return index == 1 ? frame_ : nullptr; }
-
-  private:
-    Surface* frame_;
-};
-
-// Every name gives a picture, and every sprite set two frames.
-class AnyArt : public velquin::MapArt {
-  public:
-    void AddSearchDirectory(std::string_view) override {}
-    Surface* LoadImage(std::string_view) override { return &picture_; }
-    void ReleaseImage(Surface*) override {}
-    velquin::MapSpriteSet* LoadSpriteSet(std::string_view) override { return &set_; }
-    void ReleaseSpriteSet(velquin::MapSpriteSet*) override {}
-
-  private:
-    velquin::MemorySurface565 picture_{40, 24};
-    TwoFrames set_{&picture_};
+// The real sprite cache on a memory display, over the game directory that the
+// build writes, so that maps naming the sample's art set get its pictures.
+struct RealArt {
+    RealArt() {
+        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        display.SetMode(16, 16, 16, false);
+    }
+    velquin::RawDisplay display{nullptr, 0};
+    velquin::SpriteCache cache{&display};
+    velquin::SpriteCacheArt art{&cache};
 };
 
 }  // namespace
@@ -55,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again || velquin::tools::WriteMapFile(*again) != written) {
         std::abort();
     }
-    static AnyArt art;
+    static RealArt real;
     static velquin::MemorySurface565 frame(64, 48);
-    velquin::Map map(&art);
+    velquin::Map map(&real.art);
     map.Load(std::move(*read));
     for (int layer = -1; layer <= map.LayerCount(); ++layer) {
         int x = 37;
