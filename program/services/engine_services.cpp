@@ -57,6 +57,8 @@
     BUILT(FindKeyCode)                \
     BUILT(FindKeyIndex)               \
     BUILT(ScrambleString)             \
+    BUILT(LoadGame)                   \
+    BUILT(SaveGame)                   \
     BUILT(DeclareStringVariable)      \
     BUILT(DeclareIntVariable)         \
     BUILT(DeclareBoolVariable)        \
@@ -109,6 +111,72 @@
     BUILT(SetMapCDTrack)              \
     BUILT(GetLayerCount)              \
     BUILT(CopyLayerParallax)          \
+    BUILT(CreateBlankImage)           \
+    BUILT(LoadImageFile)              \
+    BUILT(DeleteImage)                \
+    BUILT(DrawImage)                  \
+    BUILT(FillScreenRectHalf)         \
+    BUILT(FillImageRectHalf)          \
+    BUILT(BlitImageShadow)            \
+    BUILT(BlitImageAdditive)          \
+    BUILT(BlitImageSubtractive)       \
+    BUILT(BlitImage)                  \
+    BUILT(BlitImageTransparent)       \
+    BUILT(BlitImageAlpha)             \
+    BUILT(BlitImageHalf)              \
+    BUILT(BlitImageStretched)         \
+    BUILT(ClearImage)                 \
+    BUILT(DrawImageRect)              \
+    BUILT(FillImageRect)              \
+    BUILT(DrawImageLine)              \
+    BUILT(DrawImageHorizontalLine)    \
+    BUILT(DrawImageVerticalLine)      \
+    BUILT(GetImageWidth)              \
+    BUILT(GetImageHeight)             \
+    BUILT(LockImage)                  \
+    BUILT(UnlockImage)                \
+    BUILT(SpeckleImage)               \
+    BUILT(GetScreenWidth)             \
+    BUILT(GetScreenHeight)            \
+    BUILT(MakeColor)                  \
+    BUILT(QueueSprites)               \
+    BUILT(QueueSpritesSplit)          \
+    BUILT(QueueSpritesTop)            \
+    BUILT(QueueSpritesBottom)         \
+    BUILT(SetCamera)                  \
+    BUILT(ScrollCameraTo)             \
+    BUILT(GetCameraTarget)            \
+    BUILT(IsCameraScrolling)          \
+    BUILT(FadeOut)                    \
+    BUILT(FadeIn)                     \
+    BUILT(IsFading)                   \
+    BUILT(SetScreenTint)              \
+    BUILT(SetScreenShake)             \
+    BUILT(CreateInventory)            \
+    BUILT(ReleaseInventory)           \
+    BUILT(AddInventoryItem)           \
+    BUILT(UseInventoryItem)           \
+    BUILT(UseInventoryObject)         \
+    BUILT(RemoveInventoryItem)        \
+    BUILT(EquipInventoryItem)         \
+    BUILT(UnequipInventoryItem)       \
+    BUILT(DrawInventoryIcon)          \
+    BUILT(DrawInventoryIconAt)        \
+    BUILT(GetInventoryObject)         \
+    BUILT(GetInventoryItemType)       \
+    BUILT(GetInventoryItemTypeAt)     \
+    BUILT(GetInventoryItemName)       \
+    BUILT(GetInventoryItemNameAt)     \
+    BUILT(GetInventoryObjectCount)    \
+    BUILT(GetInventoryItemCountAt)    \
+    BUILT(GetInventoryItemCount)      \
+    BUILT(GetInventoryItemPrice)      \
+    BUILT(GetInventoryItemPriceAt)    \
+    BUILT(GetInventoryItemText)       \
+    BUILT(GetInventoryItemTextAt)     \
+    BUILT(GetInventoryItemTextByName) \
+    BUILT(IsInventoryItemEquipped)    \
+    BUILT(IsInventoryItemEquippedAt)  \
     /* end of the built services */
 
 namespace velquin {

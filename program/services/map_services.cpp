@@ -37,6 +37,7 @@ uint32_t services::LoadMap(const char* file) {
     const MapTable::Loaded loaded = maps->Load(file);
     PlayMode* play = CurrentPlayMode();
     if (loaded.created && play != nullptr) {
+        play->SpawnMapPictures(loaded.handle);
         play->LoadMapPlugins(loaded.handle);
         play->SpawnMapObjects(loaded.handle);
     }

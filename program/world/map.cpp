@@ -227,10 +227,10 @@ void Map::Free() {
     plugins_.clear();
 }
 
-Surface* Map::CurrentPicture(MapImage& image, float time) const {
+Surface* Map::CurrentPicture(MapImage& image, double time) const {
     if (image.animated) {
         const int count = image.spriteSet->FrameCount();
-        const double frame = std::trunc(double{time} / image.frameTime);
+        const double frame = std::trunc(time / image.frameTime);
         if (count > 0 && frame >= 0 && std::isfinite(frame)) {
             image.picture = image.spriteSet->Frame(static_cast<int>(std::fmod(frame, count)));
         }
@@ -238,7 +238,7 @@ Surface* Map::CurrentPicture(MapImage& image, float time) const {
     return image.picture;
 }
 
-void Map::DrawLayer(Surface* destination, int& x, int& y, int layer, float time) {
+void Map::DrawLayer(Surface* destination, int& x, int& y, int layer, double time) {
     if (destination == nullptr || layer < 0 || layer >= LayerCount()) {
         return;
     }

@@ -76,7 +76,7 @@ class Map {
 
     // Draws one layer's tiles at the view origin (x, y), which comes back moved
     // by the layer's parallax and clamp. `time` in ms runs the animated tiles.
-    void DrawLayer(Surface* destination, int& x, int& y, int layer, float time);
+    void DrawLayer(Surface* destination, int& x, int& y, int layer, double time);
 
     // -1 outside the layer, on the extra top layer or for a layer out of range.
     int GetCollisionShape(int x, int y, int layer) const;
@@ -113,7 +113,7 @@ class Map {
     int GridByteAt(const std::vector<uint8_t> MapLayer::*grid, int x, int y, int layer) const;
     // The image of a cell, or -1 for an empty cell and one outside the grid.
     int CellImage(const MapLayer& layer, int column, int row) const;
-    Surface* CurrentPicture(MapImage& image, float time) const;
+    Surface* CurrentPicture(MapImage& image, double time) const;
 
     MapArt* art_;
     MapSpriteSet* artSetSprites_ = nullptr;

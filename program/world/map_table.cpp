@@ -65,6 +65,10 @@ void MapTable::Purge(const std::function<void(uint32_t map)>& dropping) {
     }
 }
 
+void MapTable::RespawnAll(const std::function<void(uint32_t map)>& spawnPictures) const {
+    ForEachHolder([&spawnPictures](uint32_t handle, MapHolder&) { spawnPictures(handle); });
+}
+
 void MapTable::ClearCollisionGrids() {
     ForEachHolder([](uint32_t, MapHolder& holder) {
         if (holder.grid) {

@@ -57,6 +57,10 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
     // its handle, then the holder is removed.
     void Purge(const std::function<void(uint32_t map)>& dropping);
     void ClearCollisionGrids();
+    // After a saved game is loaded: `spawnPictures` for every map in ascending
+    // handle order. The maps' plug-in uses and objects are in the save already,
+    // so nothing is counted or spawned twice.
+    void RespawnAll(const std::function<void(uint32_t map)>& spawnPictures) const;
 
     // Null for a handle without entry.
     Map* MapOf(uint32_t handle) const;

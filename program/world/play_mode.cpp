@@ -13,9 +13,11 @@
 #include "program/world/image_table.h"
 #include "program/world/map.h"
 #include "program/world/map_spawner.h"
+#include "program/world/map_picture_list.h"
 #include "program/world/map_table.h"
 #include "program/world/message_queue.h"
 #include "program/world/name_table.h"
+#include "program/world/screen_effects.h"
 #include "program/world/sprite_cache_art.h"
 #include "program/world/variable_table.h"
 
@@ -43,18 +45,14 @@ void ClearLastKeysOfEveryPlayer() {
 
 }  // namespace
 
-// The play mode's tables made current for the life of the scope; the name,
-// image and animation tables that were current come back at its end.
-class PlayMode::Context {
-  public:
-    explicit Context(PlayMode& mode) {
-        PushTableContext();
-        mode.MakeCurrent();
-    }
-    ~Context() { PopTableContext(); }
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-};
+PlayMode::Context::Context(PlayMode& mode) {
+    PushTableContext();
+    mode.MakeCurrent();
+}
+
+PlayMode::Context::~Context() {
+    PopTableContext();
+}
 
 PlayMode* CurrentPlayMode() {
     return static_cast<PlayMode*>(Program().playMode);
@@ -68,6 +66,7 @@ PlayMode::PlayMode(Display* display)
       art_(std::make_unique<SpriteCacheArt>(spriteCache_)),
       plugins_(Program().plugins) {
     spriteCache_->AddSearchDirectory("art\\inventory");
+    CreateScreen();
     kind = kPlayMode;
     names_ = std::make_unique<NameTable>();
     images_ = std::make_unique<ImageTable>();
@@ -110,6 +109,7 @@ PlayMode::~PlayMode() {
     const AnimationTable* animations = animations_.get();
     {
         Context context(*this);
+        pictures_->Clear();
         DeleteTables();
         plugins_.Clear();
     }
@@ -200,12 +200,14 @@ void PlayMode::Step() {
         program.inputManager->Poll();
     }
     objects_->Update();
+    pictures_->DrawAll();
     PurgeMaps();
     plugins_.Purge();
 }
 
 void PlayMode::PurgeMaps() {
     maps_->Purge([this](uint32_t map) {
+        RemoveMapPictures(map);
         RemoveMapObjects(map);
         ReleaseMapPlugins(map);
     });

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "program/platform/game_mode.h"
+#include "program/world/draw_layers.h"
 #include "program/world/plugin_ref_list.h"
 #include "program/world/step_clock.h"
 #include "program/world/world_tables.h"
@@ -18,12 +19,14 @@ class AnimationTable;
 class GameObjectTable;
 class ImageTable;
 class Map;
+class MapPictureList;
 class MapTable;
 class MessageQueueTable;
 class MessageTable;
 class MidiPlayer;
 class ModeManager;
 class NameTable;
+class ScreenEffects;
 class SpriteCache;
 class SpriteCacheArt;
 class VariableTable;
@@ -42,6 +45,10 @@ class PlayMode : public GameMode {
     void Calc() override;
     void Enter() override;
     void Exit() override { SetClosed(); }
+    // One frame of the shown map into the back buffer.
+    void Draw() override;
+    // One easing move of the camera towards its target.
+    void MoveCamera();
 
     // Makes the play mode's tables the current world tables.
     void MakeCurrent();
@@ -53,13 +60,35 @@ class PlayMode : public GameMode {
     void SpawnMapObjects(uint32_t map);
     void RemoveMapObjects(uint32_t map);
     void ReleaseMapPlugins(uint32_t map);
+    // Spawning replaces the pictures of every map with those of this one.
+    void SpawnMapPictures(uint32_t map);
+    void RemoveMapPictures(uint32_t map);
 
     const WorldTables& Tables() const { return tables_; }
     PluginRefList& Plugins() { return plugins_; }
     const StepClock& Clock() const { return clock_; }
+    MapPictureList& Pictures() { return *pictures_; }
+    ScreenEffects& Effects() { return *effects_; }
+    // The area of the map drawn last, as the sprite queue culls against it.
+    const ViewRect& View() const { return view_; }
+    void SetView(const ViewRect& view) { view_ = view; }
+    int32_t CameraTargetX() const { return cameraTargetX_; }
+    int32_t CameraTargetY() const { return cameraTargetY_; }
+    void SetCameraTarget(int32_t x, int32_t y) {
+        cameraTargetX_ = x;
+        cameraTargetY_ = y;
+    }
 
   private:
-    class Context;
+    // The play mode's tables made current for the life of the scope; the name,
+    // image and animation tables that were current come back at its end.
+    class Context {
+      public:
+        explicit Context(PlayMode& mode);
+        ~Context();
+        Context(const Context&) = delete;
+        Context& operator=(const Context&) = delete;
+    };
 
     bool IsActive() const;
     // The shown map's entry in the map table, or null.
@@ -73,6 +102,11 @@ class PlayMode : public GameMode {
     void CreatePlayer();
     void DeleteTables();
     void PurgeMaps();
+    // The view, the effects (fading in from black) and the map pictures of a
+    // new play mode.
+    void CreateScreen();
+    Surface* BackBuffer() const;
+    void DrawMapLayers(Map& map, int x, int y);
 
     ModeManager* manager_;
     SpriteCache* spriteCache_;
@@ -88,6 +122,11 @@ class PlayMode : public GameMode {
     std::unique_ptr<MapTable> maps_;
     std::unique_ptr<VariableTable> variables_;
     std::unique_ptr<GameObjectTable> objects_;
+    std::unique_ptr<MapPictureList> pictures_;
+    std::unique_ptr<ScreenEffects> effects_;
+    ViewRect view_;
+    int32_t cameraTargetX_ = 0;
+    int32_t cameraTargetY_ = 0;
     // The tables above as the world sees them; a table's reference is cleared
     // as it goes.
     WorldTables tables_;

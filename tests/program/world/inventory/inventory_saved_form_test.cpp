@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "inventory_fixture.h"
+#include "plugins/include/scramble.h"
+
+namespace velquin::testing {
+namespace {
+
+using Bytes = std::string;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File FileOf(const Bytes& bytes) {
+    File file(std::tmpfile());
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::rewind(file.get());
+    return file;
+}
+
+Bytes U32(uint32_t value) {
+    Bytes bytes;
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes += static_cast<char>(value >> shift);
+    }
+    return bytes;
+}
+
+Bytes Contents(FILE* file) {
+    Bytes bytes;
+    std::rewind(file);
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        bytes += static_cast<char>(c);
+    }
+    return bytes;
+}
+
+class InventorySavedFormTest : public InventoryTest {
+  protected:
+    // The tables a saved game holds for these tests, in its order.
+    static Bytes SaveWorld(InventoryWorld& from) {
+        File file(std::tmpfile());
+        EXPECT_TRUE(from.names.Save(file.get()) && from.objects.Save(file.get()) &&
+                    from.inventories.Save(file.get()));
+        return Contents(file.get());
+    }
+    // Loads into the world, made current, and tells the equipped items.
+    static void LoadWorld(InventoryWorld& into, const Bytes& bytes) {
+        CurrentWorldTables() = into.Tables();
+        File file = FileOf(bytes);
+        ASSERT_TRUE(into.names.Load(file.get()));
+        ASSERT_TRUE(into.objects.Load(file.get()));
+        ASSERT_TRUE(into.inventories.Load(file.get()));
+        into.inventories.NotifyEquippedItems();
+    }
+    static Bytes SaveInventories(const InventoryTable& table) {
+        File file(std::tmpfile());
+        EXPECT_TRUE(table.Save(file.get()));
+        return Contents(file.get());
+    }
+
+    // Two inventories: one with an equipped spear, a used herb and a ring
+    // never used, one empty.
+    void FillWorld() {
+        InventoryManager& hero = NewInventory(500, &heroHandle_);
+        NewInventory(501);
+        hero.AddItem("Ring", 2);
+        hero.AddItem("Spear", 1);
+        hero.AddItem("Herb", 4);
+        spear_ = hero.EquipItem("Spear", 1);
+        hero.UseItem("Herb", 0);
+        herb_ = hero.FindItem("Herb")->object;
+    }
+
+    uint32_t heroHandle_ = 0;
+    uint32_t spear_ = 0;
+    uint32_t herb_ = 0;
+};
+
+TEST_F(InventorySavedFormTest, AManagerSavesOwnerAndItemsInListOrder) {
+    InventoryManager& inventory = NewInventory(0x01020304);
+    inventory.AddItem("Ring", 3);
+    const uint32_t ring = inventory.EquipItem("Ring", 0);
+    File file(std::tmpfile());
+    ASSERT_TRUE(inventory.Save(file.get()));
+    Bytes name = "Ring";
+    ScrambleBytes(name.data(), name.size());
+    const Bytes expected = U32(0x01020304) + U32(1) + U32(4) + name + U32(3) + "\x01" + U32(ring);
+    EXPECT_EQ(Contents(file.get()), expected);
+}
+
+TEST_F(InventorySavedFormTest, InventoriesSurviveSaveAndLoad) {
+    FillWorld();
+    const Bytes saved = SaveWorld(world);
+    TakeLog();
+
+    InventoryWorld loaded;
+    LoadWorld(loaded, saved);
+    const InventoryManager* hero = loaded.inventories.Get(heroHandle_);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->Owner(), 500u);
+    ASSERT_EQ(hero->ItemCount(), 3u);
+    const char* names[] = {"Ring", "Spear", "Herb"};
+    const int32_t counts[] = {2, 1, 3};
+    const uint32_t objects[] = {0, spear_, herb_};
+    const uint8_t equipped[] = {0, 1, 0};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const InventoryItem& item = *hero->GetItemAt(i);
+        EXPECT_EQ(item.record.name, names[i]);
+        EXPECT_EQ(item.count, counts[i]);
+        EXPECT_EQ(item.object, objects[i]);
+        EXPECT_EQ(item.equipped, equipped[i]);
+    }
+    EXPECT_EQ(hero->GetItemAt(1)->record.useExport, "UseSpear") << "the record is read again";
+    EXPECT_TRUE(loaded.objects.IsLive(spear_));
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"LOAD " + std::to_string(spear_) + " 500 0"})
+        << "only the equipped item hears of the load";
+    EXPECT_EQ(SaveWorld(loaded), saved) << "saving the loaded world gives the same bytes";
+
+    // The loaded items act as before.
+    CurrentWorldTables() = loaded.Tables();
+    EXPECT_EQ(services().UseInventoryObject(heroHandle_, herb_, 0), 2);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"USE " + std::to_string(herb_) + " 500 0"});
+    loaded.Clear();
+    CurrentWorldTables() = world.Tables();
+}
+
+TEST_F(InventorySavedFormTest, ALoadedTableAddsNoPluginUseOfItsOwn) {
+    FillWorld();
+    const Bytes saved = SaveWorld(world);
+    const int32_t uses = plugins_.Refs().front().useCount;
+    {
+        InventoryWorld loaded;
+        LoadWorld(loaded, saved);
+        EXPECT_EQ(plugins_.Refs().front().useCount, uses)
+            << "the uses come back with the saved plug-in list";
+        loaded.inventories.Clear();
+        EXPECT_EQ(plugins_.Refs().front().useCount, uses - 2);
+        loaded.objects.Clear();
+        CurrentWorldTables() = world.Tables();
+    }
+}
+
+TEST_F(InventorySavedFormTest, ItemsTheTableNoLongerHoldsAreDropped) {
+    FillWorld();
+    const Bytes saved = SaveInventories(world.inventories);
+    WriteItemTable("[Herb]\ntype = 0\n[Ring]\ntype = 0\nsubtype = 1\n");
+    InventoryTable loaded;
+    File file = FileOf(saved);
+    ASSERT_TRUE(loaded.Load(file.get()));
+    const InventoryManager& hero = *loaded.Get(heroHandle_);
+    ASSERT_EQ(hero.ItemCount(), 2u);
+    EXPECT_EQ(hero.GetItemAt(0)->record.name, "Ring");
+    EXPECT_EQ(hero.GetItemAt(1)->record.name, "Herb");
+    EXPECT_EQ(hero.GetItemAt(1)->object, herb_) << "the items after it read their own fields";
+    EXPECT_EQ(hero.GetItemAt(1)->count, 3);
+    loaded.Get(heroHandle_)->Disown();
+}
+
+TEST_F(InventorySavedFormTest, ADamagedTableLeavesTheWorldAsItWas) {
+    FillWorld();
+    const Bytes saved = SaveInventories(world.inventories);
+    const uint32_t objects = world.objects.LiveCount();
+    const int32_t uses = plugins_.Refs().front().useCount;
+    TakeLog();
+    for (size_t length = 0; length < saved.size(); ++length) {
+        SCOPED_TRACE(length);
+        File file = FileOf(saved.substr(0, length));
+        EXPECT_FALSE(world.inventories.Load(file.get()));
+    }
+    EXPECT_TRUE(TakeLog().empty()) << "no object was told or destroyed";
+    EXPECT_EQ(world.objects.LiveCount(), objects);
+    EXPECT_EQ(plugins_.Refs().front().useCount, uses);
+    EXPECT_EQ(SaveInventories(world.inventories), saved);
+}
+
+}  // namespace
+}  // namespace velquin::testing
