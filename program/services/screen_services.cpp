@@ -103,8 +103,8 @@ void WithDrawLayers(const Sprites& sprites, Queue&& queue) {
     ReleaseDrawLayers(false);
 }
 
-void AddBatch(DrawLayers& layers, int32_t layer, std::vector<DrawCommand> commands,
-              int32_t sortX, int32_t sortY) {
+void AddBatch(DrawLayers& layers, int32_t layer, std::vector<DrawCommand> commands, int32_t sortX,
+              int32_t sortY) {
     if (!commands.empty()) {
         layers.Add(layer, std::move(commands), sortX, sortY);
     }
@@ -148,8 +148,7 @@ void services::QueueSprites(int32_t count, const uint32_t* images, const int32_t
 // y = sort y - split offset goes to that layer and the rest stays.
 void services::QueueSpritesSplit(int32_t count, const uint32_t* images, const int32_t* xs,
                                  const int32_t* ys, const int32_t* kinds, int32_t sortX,
-                                 int32_t sortY, int32_t layer, int32_t splitOffset,
-                                 int32_t extra) {
+                                 int32_t sortY, int32_t layer, int32_t splitOffset, int32_t extra) {
     const Sprites sprites{count, images, xs, ys, kinds, 0, extra};
     const bool raised = IsRaisedAbove(layer);
     WithDrawLayers(sprites, [&](PlayMode&, DrawLayers& layers) {
@@ -280,8 +279,7 @@ bool services::IsFading() {
 
 void services::SetScreenTint(int32_t on, int32_t red, int32_t green, int32_t blue) {
     if (PlayMode* play = CurrentPlayMode()) {
-        play->Effects().SetTint(ByteFlag(on), ColourByte(red), ColourByte(green),
-                                ColourByte(blue));
+        play->Effects().SetTint(ByteFlag(on), ColourByte(red), ColourByte(green), ColourByte(blue));
     }
 }
 

@@ -117,8 +117,9 @@ void MapPictureList::DrawAll() {
 }
 
 void MapPictureList::RemoveMap(uint32_t map) {
-    pictures_.remove_if(
-        [map](const std::unique_ptr<PictureObject>& picture) { return picture->MapHandle() == map; });
+    pictures_.remove_if([map](const std::unique_ptr<PictureObject>& picture) {
+        return picture->MapHandle() == map;
+    });
 }
 
 }  // namespace velquin

@@ -159,7 +159,8 @@ bool LoadSection(PluginRefList& list, FILE* file) {
 }
 
 bool WriteSections(const WorldSections& world, FILE* file) {
-    return ForEachSection(world, [file](const auto& section) { return SaveSection(section, file); });
+    return ForEachSection(world,
+                          [file](const auto& section) { return SaveSection(section, file); });
 }
 
 bool ReadSections(const WorldSections& world, FILE* file) {
@@ -244,8 +245,9 @@ class SpareWorld {
     }
 
     WorldSections Sections() {
-        return {plugins_,  maps_,   gameVariables_, settingsVariables_, names_,      animations_,
-                images_,   objects_, messages_,     queues_,            inventories_};
+        return {plugins_,  maps_,       gameVariables_, settingsVariables_,
+                names_,    animations_, images_,        objects_,
+                messages_, queues_,     inventories_};
     }
     // The inventories and settings to use where a world has none of its own.
     InventoryTable& Inventories() { return inventories_; }
@@ -253,8 +255,8 @@ class SpareWorld {
 
   private:
     WorldTables Tables() {
-        return {&names_, &images_, &animations_, &gameVariables_, &objects_,
-                &messages_, &queues_, &maps_,    &inventories_};
+        return {&names_,    &images_, &animations_, &gameVariables_, &objects_,
+                &messages_, &queues_, &maps_,       &inventories_};
     }
 
     PluginRefList plugins_;
@@ -309,6 +311,7 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
     world.maps.Clear();
     world.plugins.Clear();
 
+    // The bytes have read back sound into the spare world already.
     FilePointer file = OpenMemory(bytes);
     SavedTail tail;
     if (file == nullptr || !ReadSections(world, file.get())) {
@@ -354,15 +357,14 @@ bool WriteReplacing(PlayMode& play, const std::filesystem::path& target) {
     if (descriptor < 0) {
         return false;
     }
-    fchmod(descriptor, 0644);
-    FILE* file = fdopen(descriptor, "wb");
+    // Readable like any other file of the game, not only by its owner.
+    FILE* file = fchmod(descriptor, 0644) == 0 ? fdopen(descriptor, "wb") : nullptr;
     if (file == nullptr) {
         close(descriptor);
         unlink(temporary.c_str());
         return false;
     }
-    bool written = WriteSavedGame(play, file) && std::fflush(file) == 0 &&
-                   fsync(fileno(file)) == 0;
+    bool written = WriteSavedGame(play, file) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
@@ -398,8 +400,8 @@ bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes) {
 
 bool SaveGame(PlayMode& play, std::string_view saveName) {
     const std::string name = SaveFileName(saveName);
-    const std::filesystem::path target = name.empty() ? std::filesystem::path{}
-                                                      : os::GameFilePath(name);
+    const std::filesystem::path target =
+        name.empty() ? std::filesystem::path{} : os::GameFilePath(name);
     if (target.empty()) {
         return false;
     }

@@ -116,10 +116,12 @@ TEST_F(MapDrawTest, RunsAnimatedTilesOnTheClock) {
     SetCell(file.layers[0], 1, 0, 0);
     map_.Load(file);
     struct Case {
-        float time;
+        double time;
         char frame;
     };
-    for (Case c : {Case{50, 'W'}, Case{150, 'V'}, Case{250, 'W'}, Case{100399, 'V'}}) {
+    // Late in a long run the tick count no longer fits a float's precision.
+    for (Case c : {Case{50, 'W'}, Case{150, 'V'}, Case{250, 'W'}, Case{100399, 'V'},
+                   Case{2147483748.0, 'V'}}) {
         frame_->Clear(0);
         int x = 0;
         int y = 0;
