@@ -4,14 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "plugins/include/scramble.h"
+#include "program/world/saved_file.h"
 
 namespace velquin {
 namespace {
-
-// Texts are read in pieces so that a damaged length never allocates more than
-// the file really holds.
-constexpr size_t kReadChunk = 4096;
 
 size_t BucketOf(std::string_view name) {
     return name.size() % VariableTable::kBucketCount;
@@ -25,27 +21,10 @@ bool IsKnownType(uint32_t type) {
     return type <= kFloatVariable;
 }
 
-bool WriteU32(FILE* file, uint32_t value) {
-    const uint8_t bytes[4] = {
-        static_cast<uint8_t>(value),
-        static_cast<uint8_t>(value >> 8),
-        static_cast<uint8_t>(value >> 16),
-        static_cast<uint8_t>(value >> 24),
-    };
-    return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-}
-
-bool WriteScrambled(FILE* file, std::string_view text) {
-    std::string copy(text);
-    ScrambleBytes(copy.data(), copy.size());
-    return WriteU32(file, static_cast<uint32_t>(copy.size())) &&
-           std::fwrite(copy.data(), 1, copy.size(), file) == copy.size();
-}
-
 bool WriteValue(FILE* file, const Variable& variable) {
     switch (variable.type) {
         case kTextVariable:
-            return WriteScrambled(file, variable.text.value_or(std::string()));
+            return WriteScrambledText(file, variable.text.value_or(std::string()));
         case kIntVariable:
             return WriteU32(file, static_cast<uint32_t>(variable.intValue));
         case kBoolVariable:
@@ -58,44 +37,8 @@ bool WriteValue(FILE* file, const Variable& variable) {
 }
 
 bool WriteVariable(FILE* file, const Variable& variable) {
-    return WriteScrambled(file, variable.name) &&
+    return WriteScrambledText(file, variable.name) &&
            WriteU32(file, static_cast<uint32_t>(variable.type)) && WriteValue(file, variable);
-}
-
-bool ReadU32(FILE* file, uint32_t& value) {
-    uint8_t bytes[4];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) {
-        return false;
-    }
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-}
-
-bool ReadBytes(FILE* file, uint32_t length, std::string& bytes) {
-    bytes.clear();
-    size_t remaining = length;
-    while (remaining > 0) {
-        const size_t piece = remaining < kReadChunk ? remaining : kReadChunk;
-        const size_t start = bytes.size();
-        bytes.resize(start + piece);
-        if (std::fread(bytes.data() + start, 1, piece, file) != piece) {
-            return false;
-        }
-        remaining -= piece;
-    }
-    return true;
-}
-
-// A saved name or text: a length, then its substituted bytes. Names and texts
-// are zero-ended in use, so a zero byte inside one marks damaged data.
-bool ReadScrambled(FILE* file, std::string& text) {
-    uint32_t length = 0;
-    if (!ReadU32(file, length) || !ReadBytes(file, length, text)) {
-        return false;
-    }
-    ScrambleBytes(text.data(), text.size());
-    return text.find('\0') == std::string::npos;
 }
 
 bool ReadValue(FILE* file, Variable& variable) {
@@ -103,7 +46,7 @@ bool ReadValue(FILE* file, Variable& variable) {
     switch (variable.type) {
         case kTextVariable:
             variable.text.emplace();
-            return ReadScrambled(file, *variable.text);
+            return ReadScrambledText(file, *variable.text);
         case kIntVariable:
             if (!ReadU32(file, word)) {
                 return false;
@@ -304,7 +247,7 @@ Variable* VariableTable::FindOrMake(const char* name, int32_t type) {
 bool VariableTable::ReadVariable(FILE* file) {
     auto variable = std::make_unique<Variable>();
     uint32_t type = 0;
-    if (!ReadScrambled(file, variable->name) || !ReadU32(file, type) || !IsKnownType(type)) {
+    if (!ReadScrambledText(file, variable->name) || !ReadU32(file, type) || !IsKnownType(type)) {
         return false;
     }
     variable->type = static_cast<int32_t>(type);
