@@ -48,17 +48,22 @@ bool SpriteCache::Search(std::string_view name, Attempt&& attempt) const {
     return false;
 }
 
+SpriteCache::Entry* SpriteCache::TakeShared(const std::string& lowerName) {
+    auto found = FindByName(lowerName);
+    if (found == names_.end()) {
+        return nullptr;
+    }
+    ++found->second.useCount;
+    return &found->second;
+}
+
 Surface* SpriteCache::LoadImage(std::string_view name, bool privateCopy) {
     if (factory_ == nullptr) {
         return nullptr;
     }
     std::string key = LowerCase(name);
-    if (!privateCopy) {
-        auto found = FindByName(key);
-        if (found != names_.end()) {
-            ++found->second.useCount;
-            return found->second.picture.get();
-        }
+    if (Entry* shared = privateCopy ? nullptr : TakeShared(key)) {
+        return shared->picture.get();
     }
     Entry entry;
     Search(name, [&](const std::string& path) {
@@ -76,12 +81,8 @@ SpriteSet* SpriteCache::LoadSpriteSet(std::string_view name, bool privateCopy) {
         return nullptr;
     }
     std::string key = LowerCase(name);
-    if (!privateCopy) {
-        auto found = FindByName(key);
-        if (found != names_.end()) {
-            ++found->second.useCount;
-            return found->second.set.get();
-        }
+    if (Entry* shared = privateCopy ? nullptr : TakeShared(key)) {
+        return shared->set.get();
     }
     auto set = std::make_unique<SpriteSet>();
     if (!Search(name, [&](const std::string& path) { return set->ReadNpxCached(path, *this); })) {

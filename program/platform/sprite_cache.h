@@ -66,6 +66,8 @@ class SpriteCache {
     using NameIndex = std::multimap<std::string, Entry>;
 
     NameIndex::iterator FindByName(const std::string& lowerName);
+    // The first entry of the name with one more use; null when there is none.
+    Entry* TakeShared(const std::string& lowerName);
     NameIndex::iterator FindById(Surface* picture);
     NameIndex::iterator FindBySet(const SpriteSet* set);
     void AddEntry(std::string name, Entry entry);
