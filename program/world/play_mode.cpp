@@ -11,6 +11,7 @@
 #include "program/world/draw_layers.h"
 #include "program/world/game_object_table.h"
 #include "program/world/image_table.h"
+#include "program/world/inventory_table.h"
 #include "program/world/map.h"
 #include "program/world/map_picture_list.h"
 #include "program/world/map_spawner.h"
@@ -19,6 +20,7 @@
 #include "program/world/name_table.h"
 #include "program/world/screen_effects.h"
 #include "program/world/sprite_cache_art.h"
+#include "program/world/status_bar.h"
 #include "program/world/variable_table.h"
 
 namespace velquin {
@@ -67,6 +69,7 @@ PlayMode::PlayMode(Display* display)
       plugins_(Program().plugins) {
     spriteCache_->AddSearchDirectory("art\\inventory");
     CreateScreen();
+    statusBar_ = std::make_unique<StatusBar>(spriteCache_);
     kind = kPlayMode;
     names_ = std::make_unique<NameTable>();
     images_ = std::make_unique<ImageTable>();
@@ -76,6 +79,7 @@ PlayMode::PlayMode(Display* display)
     maps_ = std::make_unique<MapTable>(art_.get());
     variables_ = std::make_unique<VariableTable>();
     objects_ = std::make_unique<GameObjectTable>();
+    inventories_ = std::make_unique<InventoryTable>();
     objects_->SetCollisions(maps_.get());
     tables_.names = names_.get();
     tables_.images = images_.get();
@@ -85,6 +89,7 @@ PlayMode::PlayMode(Display* display)
     tables_.messages = messages_.get();
     tables_.queues = queues_.get();
     tables_.maps = maps_.get();
+    tables_.inventories = inventories_.get();
 
     ProgramState& program = Program();
     program.playMode = this;
@@ -124,6 +129,7 @@ PlayMode::~PlayMode() {
     if (current.animations == animations) {
         current.animations = nullptr;
     }
+    statusBar_.reset();
     art_.reset();
     ReleaseSpriteCache();
     if (midi_ != nullptr) {
@@ -143,6 +149,7 @@ PlayMode::~PlayMode() {
 // outlives a table it refers to.
 void PlayMode::DeleteTables() {
     objects_->Clear();
+    inventories_->Clear();
     animations_->Clear();
     images_->Clear();
     names_->Clear();
@@ -161,6 +168,7 @@ void PlayMode::DeleteTables() {
         table.reset();
     };
     drop(objects_, &WorldTables::objects);
+    drop(inventories_, &WorldTables::inventories);
     drop(animations_, &WorldTables::animations);
     drop(images_, &WorldTables::images);
     drop(names_, &WorldTables::names);

@@ -18,6 +18,7 @@ namespace velquin {
 class AnimationTable;
 class GameObjectTable;
 class ImageTable;
+class InventoryTable;
 class Map;
 class MapPictureList;
 class MapTable;
@@ -29,6 +30,7 @@ class NameTable;
 class ScreenEffects;
 class SpriteCache;
 class SpriteCacheArt;
+class StatusBar;
 class VariableTable;
 
 class PlayMode : public GameMode {
@@ -62,6 +64,9 @@ class PlayMode : public GameMode {
     void ReleaseMapPlugins(uint32_t map);
     // Spawning replaces the pictures of every map with those of this one.
     void SpawnMapPictures(uint32_t map);
+    // Adds this map's pictures to those there are (a loaded game's maps all
+    // get theirs back).
+    void AddMapPictures(uint32_t map);
     void RemoveMapPictures(uint32_t map);
 
     const WorldTables& Tables() const { return tables_; }
@@ -122,8 +127,10 @@ class PlayMode : public GameMode {
     std::unique_ptr<MapTable> maps_;
     std::unique_ptr<VariableTable> variables_;
     std::unique_ptr<GameObjectTable> objects_;
+    std::unique_ptr<InventoryTable> inventories_;
     std::unique_ptr<MapPictureList> pictures_;
     std::unique_ptr<ScreenEffects> effects_;
+    std::unique_ptr<StatusBar> statusBar_;
     ViewRect view_;
     int32_t cameraTargetX_ = 0;
     int32_t cameraTargetY_ = 0;

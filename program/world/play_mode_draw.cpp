@@ -6,6 +6,7 @@
 
 #include "os/clock.h"
 #include "program/platform/display.h"
+#include "program/platform/input_manager.h"
 #include "program/platform/mode_manager.h"
 #include "program/platform/surface.h"
 #include "program/services/program_state.h"
@@ -15,6 +16,7 @@
 #include "program/world/map_table.h"
 #include "program/world/play_mode.h"
 #include "program/world/screen_effects.h"
+#include "program/world/status_bar.h"
 #include "program/world/world_tables.h"
 
 namespace velquin {
@@ -29,6 +31,11 @@ int ViewOrigin(double centre, int viewSize) {
         return 0;
     }
     return static_cast<int>(std::clamp(origin, -kMaxViewOrigin, kMaxViewOrigin));
+}
+
+int PlayerCount() {
+    const InputManager* input = Program().inputManager;
+    return input != nullptr ? input->GetPlayerCount() : 1;
 }
 
 int ShakeOffset() {
@@ -77,6 +84,9 @@ void PlayMode::Draw() {
         y += ShakeOffset();
     }
     DrawMapLayers(*map, x, y);
+    if (IsActive()) {
+        statusBar_->Draw(backBuffer, PlayerCount());
+    }
     effects_->Draw(backBuffer, os::GetTickCount());
     if (manager_ != nullptr) {
         manager_->dirty = true;
@@ -102,12 +112,18 @@ void PlayMode::DrawMapLayers(Map& map, int x, int y) {
 }
 
 void PlayMode::SpawnMapPictures(uint32_t map) {
+    if (maps_->MapOf(map) != nullptr) {
+        pictures_->Clear();
+        AddMapPictures(map);
+    }
+}
+
+void PlayMode::AddMapPictures(uint32_t map) {
     Context context(*this);
     const Map* found = maps_->MapOf(map);
     if (found == nullptr) {
         return;
     }
-    pictures_->Clear();
     for (int layer = 0; layer < found->LayerCount(); ++layer) {
         for (const MapPictureEntry& entry : found->Layer(layer).pictures) {
             auto picture = std::make_unique<MapPicture>();

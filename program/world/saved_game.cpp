@@ -318,7 +318,7 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
         return false;
     }
     // Map pictures are not saved: each loaded map's come back from its file.
-    world.maps.RespawnAll([&play](uint32_t map) { play.SpawnMapPictures(map); });
+    world.maps.RespawnAll([&play](uint32_t map) { play.AddMapPictures(map); });
     world.inventories.NotifyEquippedItems();
     world.objects.Broadcast("LOAD");
     if (!ReadTail(file.get(), tail)) {

@@ -207,6 +207,8 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     EXPECT_NE(services().GetAnimationFrameImage(animation, 0, 1), 0u);
     EXPECT_GT(CurrentWorldTables().images->LiveCount(), 0u);
     EXPECT_GT(CurrentWorldTables().names->LiveCount(), 0u);
+    EXPECT_NE(CurrentWorldTables().inventories, nullptr);
+    EXPECT_NE(services().CreateInventory(31), 0u);
     TakeLog();
     manager_->CloseMode(play);
     Frame(0);
@@ -220,6 +222,7 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     EXPECT_EQ(current.maps, nullptr);
     EXPECT_EQ(current.queues, nullptr);
     EXPECT_EQ(current.variables, nullptr);
+    EXPECT_EQ(current.inventories, nullptr);
     EXPECT_EQ(Program().playTables, nullptr);
     EXPECT_EQ(Program().playPlugins, nullptr);
     EXPECT_EQ(CurrentDrawLayers(), nullptr);

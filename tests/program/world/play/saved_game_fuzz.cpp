@@ -46,6 +46,8 @@ velquin::PlayMode& HeadlessPlay() {
         velquin::CreateServiceTables();
         velquin::PlayMode* opened = program.modeManager->OpenPlayMode();
         program.modeManager->Update();
+        // The play mode goes before the program's statics that it uses.
+        std::atexit([] { velquin::Program().modeManager->DeleteAllModes(); });
         return opened;
     }();
     return *play;

@@ -11,6 +11,7 @@
 
 #include "play_fixture.h"
 #include "program/services/service_tables.h"
+#include "program/world/map_picture_list.h"
 #include "program/world/screen_effects.h"
 #include "program/world/variable_table.h"
 
@@ -133,6 +134,36 @@ TEST_F(SavedGameTest, AFreshPlayModeLoadsTheSaveBackByteForByte) {
     EXPECT_EQ(play->Effects().FadeMode(), kFadeToBlack);
     EXPECT_EQ(play->CameraTargetX(), 144);
     EXPECT_EQ(play->CameraTargetY(), -16);
+}
+
+// Map pictures are not saved: after a load every loaded map has its own back.
+TEST_F(SavedGameTest, EveryLoadedMapGetsItsPicturesBack) {
+    PlayMode* play = OpenPlay();
+    ASSERT_NE(play, nullptr);
+    play->MakeCurrent();
+    std::vector<uint32_t> maps;
+    for (const char* stem : {"orchard", "garden"}) {
+        MapFile map = EmptyMap(20, 15, 3);
+        map.artSet = "town";
+        MapPictureEntry tree;
+        tree.name = "tree.pcx";
+        tree.x = 64;
+        tree.y = 48;
+        map.layers[0].pictures.push_back(tree);
+        maps.push_back(services().LoadMap(WriteMap(stem, map).c_str()));
+    }
+    ASSERT_NE(maps[0], 0u);
+    ASSERT_NE(maps[1], 0u);
+    const std::string name = SaveName("pictures");
+    ASSERT_TRUE(SaveGame(*play, name));
+
+    play = ReopenPlay();
+    ASSERT_TRUE(LoadGame(*play, name));
+    ASSERT_EQ(play->Pictures().Size(), 2u);
+    play->Pictures().RemoveMap(maps[0]);
+    EXPECT_EQ(play->Pictures().Size(), 1u);
+    play->Pictures().RemoveMap(maps[1]);
+    EXPECT_EQ(play->Pictures().Size(), 0u);
 }
 
 // A load reverses the variables that share a bucket (names of one length), so

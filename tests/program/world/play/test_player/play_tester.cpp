@@ -1,7 +1,9 @@
 // The kinds of the PlayTester plug-in: log what happens to them.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "create_params.h"
@@ -40,6 +42,12 @@ void Note(const char* what, const GameObject* object, const std::string& rest = 
              (rest.empty() ? "" : " " + rest) + "\n";
 }
 
+// The "GET_STR" answers of the status probes, by handle.
+std::map<uint32_t, int32_t>& Strengths() {
+    static std::map<uint32_t, int32_t> strengths;
+    return strengths;
+}
+
 TesterData& Data(GameObject* object) {
     return *static_cast<TesterData*>(object->privateData);
 }
@@ -59,7 +67,8 @@ Function Export(GameObject* object, const char* name) {
 }
 
 // Names, handlers and the private block every kind of this plug-in has.
-void SetUp(GameObject* object, const char* className, const char* instanceName, int32_t wantsRect) {
+void SetUp(GameObject* object, const char* className, const char* instanceName, int32_t wantsRect,
+           uint32_t blockSize = sizeof(TesterData)) {
     const velquin::EngineServices* services = object->services;
     object->className = services->AddName(className);
     object->instanceName = services->AddName(instanceName);
@@ -70,10 +79,11 @@ void SetUp(GameObject* object, const char* className, const char* instanceName, 
     object->destroyName = services->AddName("DestroyTester");
     object->messageName = services->AddName("MessageTester");
     object->messageQueue = services->CreateMessageQueue();
-    auto* data = static_cast<TesterData*>(std::calloc(1, sizeof(TesterData)));
+    blockSize = std::max<uint32_t>(blockSize, sizeof(TesterData));
+    auto* data = static_cast<TesterData*>(std::calloc(1, blockSize));
     data->x = static_cast<int32_t>(object->handle) * 8;
     data->wantsRect = wantsRect;
-    object->privateSize = sizeof(TesterData);
+    object->privateSize = blockSize;
     object->privateData = data;
 }
 
@@ -82,15 +92,19 @@ const uint32_t kPlayerTypes[] = {velquin::kPropertyInteger};
 const char* const kProbeProperties[] = {"Count", "Label", "Extra", "Tail"};
 const uint32_t kProbeTypes[] = {velquin::kPropertyInteger, velquin::kPropertyText,
                                 velquin::kPropertyInteger, velquin::kPropertyText};
-const char* const kCreateNames[] = {"CreatePlayer", "CreatePlayProbe"};
+const char* const kStatusProperties[] = {"Class", "Size", "Strength"};
+const uint32_t kStatusTypes[] = {velquin::kPropertyText, velquin::kPropertyInteger,
+                                 velquin::kPropertyInteger};
+const char* const kCreateNames[] = {"CreatePlayer", "CreatePlayProbe", "CreateStatusProbe"};
 const velquin::KindInfo kKinds[] = {{1, kPlayerProperties, kPlayerTypes},
-                                    {4, kProbeProperties, kProbeTypes}};
+                                    {4, kProbeProperties, kProbeTypes},
+                                    {3, kStatusProperties, kStatusTypes}};
 const char* const kNotes[] = {"play tester"};
 
 }  // namespace
 
 VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
-    *info = {1, kNotes, 2, kCreateNames, kKinds};
+    *info = {1, kNotes, 3, kCreateNames, kKinds};
 }
 
 VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam* params) {
@@ -105,6 +119,15 @@ VELQUIN_EXPORT void CreatePlayProbe(GameObject* object, const velquin::CreatePar
          "probe " + std::to_string(velquin::ParamInt(params, 0)) + " " + TextOrNull(label) + " " +
              std::to_string(velquin::ParamInt(params, 2)) + " " +
              TextOrNull(velquin::ParamText(params, 3)));
+}
+
+VELQUIN_EXPORT void CreateStatusProbe(GameObject* object, const velquin::CreateParam* params) {
+    const char* className = velquin::ParamText(params, 0);
+    const int32_t size = velquin::ParamInt(params, 1);
+    SetUp(object, className != nullptr ? className : "", "status", 0,
+          static_cast<uint32_t>(std::max(size, 0)));
+    Strengths()[object->handle] = velquin::ParamInt(params, 2);
+    Note("create", object, "status " + std::to_string(object->privateSize));
 }
 
 VELQUIN_EXPORT void CalcTester(GameObject* object) {
@@ -133,12 +156,17 @@ VELQUIN_EXPORT int32_t MessageTester(GameObject* object, const char* message, in
     if (std::strcmp(message, velquin::msg::kCollision) == 0) {
         return 0;
     }
+    const auto strength = Strengths().find(object->handle);
+    if (strength != Strengths().end() && std::strcmp(message, velquin::msg::kGetStr) == 0) {
+        return strength->second;
+    }
     Note("message", object, std::string(message) + " " + std::to_string(value));
     return velquin::msg::kNotHandled;
 }
 
 VELQUIN_EXPORT void DestroyTester(GameObject* object) {
     Note("destroy", object);
+    Strengths().erase(object->handle);
     const velquin::EngineServices* services = object->services;
     for (uint32_t name : {object->className, object->instanceName, object->calcName,
                           object->destroyName, object->messageName}) {

@@ -5,7 +5,10 @@
 // of class "PLAYERCLASS". "CreatePlayProbe" declares four properties: Count
 // (integer), Label (text), Extra (integer) and Tail (text). A probe whose
 // label holds "rect" registers a 16 by 16 rectangle on layer 0 of its map on
-// "COLLISIONRECT" and tests it in its Calc.
+// "COLLISIONRECT" and tests it in its Calc. "CreateStatusProbe" declares
+// Class (text), Size (integer) and Strength (integer): an object of that class
+// with a zero-filled block of Size bytes (at least 12) that answers "GET_STR"
+// with Strength.
 //
 // Every call is logged, one line each: "create <handle> <kind> ...",
 // "rect <handle>", "message <handle> <name> <value>", "calc <handle>",
