@@ -6,7 +6,9 @@
 #include "program/platform/input_manager.h"
 #include "program/platform/mode_manager.h"
 #include "program/platform/sprite_cache.h"
+#include "program/services/engine_services.h"
 #include "program/services/program_state.h"
+#include "program/world/play_mode.h"
 
 namespace velquin {
 namespace {
@@ -20,6 +22,9 @@ constexpr Colour kField{16, 48, 64};
 constexpr Colour kFrame{200, 176, 96};
 constexpr int kFrameInset = 16;
 constexpr int kFrameWidth = 4;
+
+constexpr int32_t kSettingsScope = 1;
+constexpr const char* kStartMapVariable = "StartMap";
 
 }  // namespace
 
@@ -48,10 +53,35 @@ void MenuMode::Enter() {
 
 void MenuMode::Calc() {
     InputManager* input = Program().inputManager;
-    if (input != nullptr && input->IsActionTriggered(action::kEscape, 0) &&
-        Program().modeManager != nullptr) {
-        Program().modeManager->CloseMode(this);
+    ModeManager* manager = Program().modeManager;
+    if (input == nullptr || manager == nullptr) {
+        return;
     }
+    if (input->IsActionTriggered(action::kAttack1, 0) && StartPlay(*manager)) {
+        manager->CloseMode(this);
+    } else if (input->IsActionTriggered(action::kEscape, 0)) {
+        manager->CloseMode(this);
+    }
+}
+
+// Opens the play mode on the map that the settings variable "StartMap" names;
+// false when there is no such map to show.
+bool MenuMode::StartPlay(ModeManager& manager) {
+    const EngineServices& services = GetEngineServices();
+    const char* startMap = services.GetStringVariable(kSettingsScope, kStartMapVariable);
+    if (startMap == nullptr || !os::IsPlainName(startMap) || CurrentPlayMode() != nullptr) {
+        return false;
+    }
+    PlayMode* play = manager.OpenPlayMode();
+    if (play == nullptr) {
+        return false;
+    }
+    play->MakeCurrent();
+    const uint32_t map = services.LoadMap(startMap);
+    Program().requestedMap = map;
+    // Without a player to follow, the view starts at the map's top-left corner.
+    services.SetCamera(services.GetScreenWidth() / 2, services.GetScreenHeight() / 2, map);
+    return true;
 }
 
 void MenuMode::Draw() {

@@ -2,7 +2,8 @@
 // functions. Until menu files are read, every menu is a plain framed screen
 // showing the picture of its name ("art\intro.pcx" for "intro") when there is
 // one, and closes on player 0's ESCAPE action, so that the program can start,
-// show its window and end.
+// show its window and end. Player 0's ATTACK1 action starts play on the map
+// that the settings variable "StartMap" names, when there is one.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace velquin {
 
+class ModeManager;
 class SpriteCache;
 class Surface;
 
@@ -29,6 +31,8 @@ class MenuMode : public GameMode {
     void Draw() override;
 
   private:
+    bool StartPlay(ModeManager& manager);
+
     std::string name_;
     const void* params_ = nullptr;
     // The menu's picture, held from the sprite cache while the mode exists.

@@ -29,6 +29,8 @@ constexpr int kFrame[3] = {200, 176, 96};
 constexpr int kSky[3] = {28, 44, 96};
 constexpr int kRing[3] = {214, 176, 72};
 constexpr int kHills[3] = {40, 96, 56};
+// The grass tile of the sample map's art (sample/art/town/grass.png).
+constexpr int kGrass[3] = {64, 136, 56};
 constexpr int kRingAboveCentre = 34;
 constexpr int kHillsBelowCentre = 40;
 constexpr int kTolerance = 8;
@@ -81,6 +83,39 @@ class GameWindowTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(work_); }
     fs::path work_;
 };
+
+TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
+    XServer server(1024, 768);
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+    ChildProcess game(
+        std::string(VELQUIN_GAME_DIR) + "/Velquin",
+        {"DISPLAY=" + server.Display(), "XDG_CONFIG_HOME=" + work_.string(),
+         "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"});
+    std::string window = testing::RunWithDisplay(
+        server, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    window.erase(window.find_last_not_of("\n") + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Geometry g = ParseGeometry(
+        testing::RunWithDisplay(server, "xdotool getwindowgeometry --shell " + window));
+
+    // Enter is bound to ATTACK1, which starts play on the map "StartMap" names.
+    testing::RunWithDisplay(server, "xdotool mousemove " + std::to_string(g.x + 100) + " " +
+                                        std::to_string(g.y + 100) + " key Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    fs::path shot = work_ / "map.ppm";
+    testing::RunWithDisplay(server, "xwd -root -silent | convert xwd:- " + shot.string());
+    RgbPicture screen;
+    ASSERT_TRUE(testing::ReadPpm(shot.string(), screen)) << "no screenshot";
+    // The sample map's grass fills the middle of the view.
+    EXPECT_TRUE(NearColour(screen.At(g.x + g.width / 2, g.y + g.height / 2), kGrass));
+
+    // The play mode stays until the window is asked to close.
+    game.Terminate();
+    int exitCode = -1;
+    ASSERT_TRUE(game.Wait(10000, exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0);
+}
 
 TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     XServer server(1024, 768);

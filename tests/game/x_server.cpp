@@ -83,6 +83,12 @@ ChildProcess::~ChildProcess() {
     }
 }
 
+void ChildProcess::Terminate() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+    }
+}
+
 bool ChildProcess::Wait(int timeoutMs, int& exitCode) {
     if (pid_ <= 0) {
         return false;
@@ -127,7 +133,8 @@ bool ReadPpm(const std::string& path, RgbPicture& picture) {
         return false;
     }
     picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    in.read(reinterpret_cast<char*>(picture.rgb.data()),
+            static_cast<std::streamsize>(picture.rgb.size()));
     return static_cast<bool>(in);
 }
 

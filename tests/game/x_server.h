@@ -36,6 +36,8 @@ class ChildProcess {
 
     // Waits up to `timeoutMs`; true when it ended, with its exit code in `exitCode`.
     bool Wait(int timeoutMs, int& exitCode);
+    // Asks it to end, as the desktop does when the session closes.
+    void Terminate();
 
   private:
     pid_t pid_ = -1;

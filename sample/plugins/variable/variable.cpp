@@ -1,5 +1,6 @@
 // The sample game's global variables, declared once at start-up: the look of
-// text and text boxes, the fonts, and the names of the four party members.
+// text and text boxes, the fonts, the names of the four party members, and the
+// map that play starts on.
 
 #include "engine_services.h"
 #include "plugin_export.h"
@@ -26,6 +27,7 @@ struct TextSetting {
 constexpr TextSetting kTextSettings[] = {
     {"DefaultFont", "Default"}, {"SmallFont", "Small"},   {"ThaelName", "Thael"},
     {"KoplioName", "Koplio"},   {"QuessaName", "Quessa"}, {"CassiaName", "Cassia"},
+    {"StartMap", "town.map"},
 };
 
 }  // namespace
