@@ -26,7 +26,8 @@ function(velquin_add_plugin name)
     VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN"
     INSTALL_RPATH "$ORIGIN")
-  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  # GCC only: clang makes no unique symbols to begin with.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
   target_link_libraries(${name} PRIVATE velquin_plugin_api velquin_module_random ${ARG_LIBS})
   velquin_warnings(${name})
