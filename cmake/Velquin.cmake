@@ -65,3 +65,17 @@ function(velquin_add_fuzzer name)
   set_property(GLOBAL APPEND PROPERTY VELQUIN_FUZZERS "${name}=${ARG_CORPUS}")
   add_dependencies(fuzzers ${name})
 endfunction()
+
+# A Google Benchmark program in build/<preset>/bench, linked with the program's
+# core; it knows the game directory, and DEPENDS names what it reads there.
+function(velquin_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velquin_core benchmark::benchmark ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  velquin_warnings(${name})
+endfunction()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../platform/game_dir_fixture.h"
+#include "../world_fixture.h"
 #include "item_kind_exports.h"
 #include "os/clock.h"
 #include "program/platform/display.h"
@@ -75,19 +76,12 @@ text = Nothing to see.
 )";
 
 // The tables a play mode owns that inventories and item objects use.
-struct InventoryWorld {
-    NameTable names;
-    GameObjectTable objects;
-    MessageTable messages;
-    MessageQueueTable queues;
+struct InventoryWorld : WorldSet {
+    // Destroyed before the base's tables: inventories destroy their item objects.
     InventoryTable inventories;
 
     WorldTables Tables() {
-        WorldTables tables;
-        tables.names = &names;
-        tables.objects = &objects;
-        tables.messages = &messages;
-        tables.queues = &queues;
+        WorldTables tables = WorldSet::Tables();
         tables.inventories = &inventories;
         return tables;
     }
