@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "x_server.h"
 
@@ -74,96 +76,113 @@ Geometry ParseGeometry(const std::string& text) {
     return g;
 }
 
+// The real program on a private X server, with helpers to photograph its
+// window and type into it.
 class GameWindowTest : public ::testing::Test {
   protected:
+    static constexpr int kPatienceMs = 20000;
+
     void SetUp() override {
         char pattern[] = "/tmp/velquin-window-XXXXXX";
         work_ = mkdtemp(pattern);
     }
     void TearDown() override { fs::remove_all(work_); }
+
+    // Starts the game and waits until its window shows the intro picture.
+    void StartGame() {
+        ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
+        game_ = std::make_unique<ChildProcess>(
+            std::string(VELQUIN_GAME_DIR) + "/Velquin",
+            std::vector<std::string>{"DISPLAY=" + server_.Display(),
+                                     "VELQUIN_FRAME_DUMP=" + Dump().string(),
+                                     "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
+                                     "SDL_RENDER_DRIVER=software",
+                                     // The X libraries that SDL loads and unloads keep memory
+                                     // that no stack can name; the program's own leaks are
+                                     // checked by the in-process start-up tests.
+                                     "ASAN_OPTIONS=detect_leaks=0"});
+        std::string window = testing::RunWithDisplay(
+            server_, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1");
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        window.erase(window.find_last_not_of("\n") + 1);
+        geometry_ = ParseGeometry(
+            testing::RunWithDisplay(server_, "xdotool getwindowgeometry --shell " + window));
+        ASSERT_TRUE(WaitForCentre(kSky)) << "the intro picture did not appear";
+    }
+
+    RgbPicture Screenshot() {
+        fs::path shot = work_ / "screen.ppm";
+        testing::RunWithDisplay(server_, "xwd -root -silent | convert xwd:- " + shot.string());
+        RgbPicture screen;
+        testing::ReadPpm(shot.string(), screen);
+        return screen;
+    }
+
+    // Photographs the screen until the window's centre shows the colour.
+    bool WaitForCentre(const int (&colour)[3]) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            RgbPicture screen = Screenshot();
+            if (screen.width > CentreX() && screen.height > CentreY() &&
+                NearColour(screen.At(CentreX(), CentreY()), colour)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Types a key with the pointer over the window.
+    void Press(const std::string& key) {
+        testing::RunWithDisplay(server_, "xdotool mousemove " + std::to_string(geometry_.x + 100) +
+                                             " " + std::to_string(geometry_.y + 100) + " key " +
+                                             key);
+    }
+
+    int CentreX() const { return geometry_.x + geometry_.width / 2; }
+    int CentreY() const { return geometry_.y + geometry_.height / 2; }
+    fs::path Dump() const { return work_ / "frame.bmp"; }
+
     fs::path work_;
+    XServer server_{1024, 768};
+    std::unique_ptr<ChildProcess> game_;
+    Geometry geometry_;
 };
 
 TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
-    XServer server(1024, 768);
-    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
-    ChildProcess game(
-        std::string(VELQUIN_GAME_DIR) + "/Velquin",
-        {"DISPLAY=" + server.Display(), "XDG_CONFIG_HOME=" + work_.string(),
-         "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"});
-    std::string window = testing::RunWithDisplay(
-        server, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    window.erase(window.find_last_not_of("\n") + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Geometry g = ParseGeometry(
-        testing::RunWithDisplay(server, "xdotool getwindowgeometry --shell " + window));
-
-    // Enter is bound to ATTACK1, which starts play on the map "StartMap" names.
-    testing::RunWithDisplay(server, "xdotool mousemove " + std::to_string(g.x + 100) + " " +
-                                        std::to_string(g.y + 100) + " key Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    fs::path shot = work_ / "map.ppm";
-    testing::RunWithDisplay(server, "xwd -root -silent | convert xwd:- " + shot.string());
-    RgbPicture screen;
-    ASSERT_TRUE(testing::ReadPpm(shot.string(), screen)) << "no screenshot";
-    // The sample map's grass fills the middle of the view.
-    EXPECT_TRUE(NearColour(screen.At(g.x + g.width / 2, g.y + g.height / 2), kGrass));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // Enter is bound to ATTACK1, which starts play on the map "StartMap"
+    // names; the sample map's grass then fills the middle of the view.
+    Press("Return");
+    EXPECT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
 
     // The play mode stays until the window is asked to close.
-    game.Terminate();
+    game_->Terminate();
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(10000, exitCode)) << "the program did not end";
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
     EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
-    XServer server(1024, 768);
-    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
-    fs::path dump = work_ / "frame.bmp";
-    ChildProcess game(
-        std::string(VELQUIN_GAME_DIR) + "/Velquin",
-        {"DISPLAY=" + server.Display(), "VELQUIN_FRAME_DUMP=" + dump.string(),
-         "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-         // The X libraries that SDL loads and unloads keep memory
-         // that no stack can name; the program's own leaks are
-         // checked by the in-process start-up tests.
-         "ASAN_OPTIONS=detect_leaks=0"});
-
-    int status = 0;
-    std::string window = testing::RunWithDisplay(
-        server, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1", &status);
-    ASSERT_FALSE(window.empty()) << "no window appeared";
-    window.erase(window.find_last_not_of("\n") + 1);
-
-    // Give it time to present frames, then photograph the whole screen.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Geometry g = ParseGeometry(
-        testing::RunWithDisplay(server, "xdotool getwindowgeometry --shell " + window));
-    EXPECT_EQ(g.width, 512);
-    EXPECT_EQ(g.height, 384);
-    fs::path shot = work_ / "screen.ppm";
-    testing::RunWithDisplay(server, "xwd -root -silent | convert xwd:- " + shot.string(), &status);
-    RgbPicture screen;
-    ASSERT_TRUE(testing::ReadPpm(shot.string(), screen)) << "no screenshot";
-    int centreX = g.x + g.width / 2;
-    int centreY = g.y + g.height / 2;
-    EXPECT_TRUE(NearColour(screen.At(centreX, centreY), kSky));
-    EXPECT_TRUE(NearColour(screen.At(centreX, centreY - kRingAboveCentre), kRing));
-    EXPECT_TRUE(NearColour(screen.At(centreX, centreY + kHillsBelowCentre), kHills));
-    EXPECT_TRUE(NearColour(screen.At(g.x + 18, centreY), kFrame));
-    EXPECT_TRUE(NearColour(screen.At(centreX, g.y + 18), kFrame));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_EQ(geometry_.width, 512);
+    EXPECT_EQ(geometry_.height, 384);
+    RgbPicture screen = Screenshot();
+    ASSERT_GT(screen.width, 0) << "no screenshot";
+    EXPECT_TRUE(NearColour(screen.At(CentreX(), CentreY() - kRingAboveCentre), kRing));
+    EXPECT_TRUE(NearColour(screen.At(CentreX(), CentreY() + kHillsBelowCentre), kHills));
+    EXPECT_TRUE(NearColour(screen.At(geometry_.x + 18, CentreY()), kFrame));
+    EXPECT_TRUE(NearColour(screen.At(CentreX(), geometry_.y + 18), kFrame));
 
     // Escape is bound to the ESCAPE action in the sample's bindings; the action
     // closes the intro screen, and with no mode left the program ends.
-    testing::RunWithDisplay(server, "xdotool mousemove " + std::to_string(g.x + 100) + " " +
-                                        std::to_string(g.y + 100) + " key Escape");
+    Press("Escape");
     int exitCode = -1;
-    ASSERT_TRUE(game.Wait(10000, exitCode)) << "the program did not end on Escape";
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end on Escape";
     EXPECT_EQ(exitCode, 0);
 
     // The last presented frame is the intro screen at the configured size.
-    SDL_Surface* frame = SDL_LoadBMP(dump.c_str());
+    SDL_Surface* frame = SDL_LoadBMP(Dump().c_str());
     ASSERT_NE(frame, nullptr) << "no frame dump";
     EXPECT_EQ(frame->w, 512);
     EXPECT_EQ(frame->h, 384);
