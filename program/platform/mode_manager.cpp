@@ -172,8 +172,14 @@ void ModeManager::DeleteClosedAndDrawRunning() {
 }
 
 void ModeManager::PresentFrame() {
+    if (dirty) {
+        PresentBackBuffer();
+    }
+}
+
+void ModeManager::PresentBackBuffer() {
     Surface* screen = screenDisplay_ != nullptr ? screenDisplay_->GetBackBuffer() : nullptr;
-    if (!dirty || screen == nullptr) {
+    if (screen == nullptr) {
         return;
     }
     Surface* back = backDisplay_ != nullptr ? backDisplay_->GetBackBuffer() : nullptr;

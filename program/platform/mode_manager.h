@@ -46,6 +46,8 @@ class ModeManager {
     MenuMode* FindMenu(std::string_view name) const;
     void CloseMode(GameMode* mode);
     bool Update();
+    // The back display's picture onto the screen display, presented now.
+    void PresentBackBuffer();
 
     // Deletes every mode (newest last), leaving the list empty.
     void DeleteAllModes();

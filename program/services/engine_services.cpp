@@ -56,6 +56,21 @@
     BUILT(GetPlayerCount)             \
     BUILT(FindKeyCode)                \
     BUILT(FindKeyIndex)               \
+    BUILT(LoadFont)                   \
+    BUILT(DeleteFont)                 \
+    BUILT(SetFontColor)               \
+    BUILT(SetDefaultFont)             \
+    BUILT(GetDefaultFont)             \
+    BUILT(SetSmallFont)               \
+    BUILT(GetSmallFont)               \
+    BUILT(DrawFontText)               \
+    BUILT(GetTextWidth)               \
+    BUILT(CreateTextBox)              \
+    BUILT(DeleteTextBox)              \
+    BUILT(DrawTextBox)                \
+    BUILT(SetTextBoxRect)             \
+    BUILT(GetTextBoxRect)             \
+    BUILT(SetTextBoxColor)            \
     BUILT(ScrambleString)             \
     BUILT(LoadGame)                   \
     BUILT(SaveGame)                   \

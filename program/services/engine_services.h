@@ -10,6 +10,10 @@
 
 namespace velquin {
 
+// The variable services' scopes: the game's variables, and the settings.
+inline constexpr int32_t kGameScope = 0;
+inline constexpr int32_t kSettingsScope = 1;
+
 namespace services {
 #define VELQUIN_SERVICE(slot, result, name, parameters, null) result name parameters;
 #include "plugins/include/engine_services.def"

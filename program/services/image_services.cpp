@@ -7,11 +7,10 @@
 #include <string>
 
 #include "program/platform/display.h"
-#include "program/platform/mode_manager.h"
 #include "program/platform/sprite_cache.h"
 #include "program/platform/surface.h"
 #include "program/services/engine_services.h"
-#include "program/services/program_state.h"
+#include "program/services/service_tables.h"
 #include "program/world/image_table.h"
 #include "program/world/world_tables.h"
 
@@ -31,13 +30,8 @@ uint32_t PixelValue(int32_t colour) {
     return static_cast<uint32_t>(colour);
 }
 
-Display* ModeDisplay() {
-    ModeManager* modes = Program().modeManager;
-    return modes != nullptr ? modes->ModeDisplay() : nullptr;
-}
-
 Surface* BackBuffer() {
-    Display* display = ModeDisplay();
+    Display* display = ProgramModeDisplay();
     return display != nullptr ? display->GetBackBuffer() : nullptr;
 }
 
@@ -52,7 +46,7 @@ Surface* ImageSurface(uint32_t image) {
 // the cache would otherwise delete it at once.
 class CallSpriteCache {
   public:
-    CallSpriteCache() : cache_(AcquireSpriteCache(ModeDisplay())) {}
+    CallSpriteCache() : cache_(AcquireSpriteCache(ProgramModeDisplay())) {}
     ~CallSpriteCache() { ReleaseSpriteCache(); }
     CallSpriteCache(const CallSpriteCache&) = delete;
     CallSpriteCache& operator=(const CallSpriteCache&) = delete;
@@ -143,7 +137,7 @@ void DrawByKind(Surface& image, Surface* screen, int x, int y, int32_t kind, boo
 
 uint32_t services::CreateBlankImage(int32_t width, int32_t height, int32_t depth, int32_t flags) {
     ImageTable* images = CurrentWorldTables().images;
-    Display* display = ModeDisplay();
+    Display* display = ProgramModeDisplay();
     if (images == nullptr || display == nullptr) {
         return 0;
     }

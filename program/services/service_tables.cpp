@@ -2,45 +2,57 @@
 
 #include <memory>
 
+#include "program/platform/mode_manager.h"
+#include "program/services/program_state.h"
+#include "program/text/font_table.h"
 #include "program/world/text_box_table.h"
 #include "program/world/variable_table.h"
 
 namespace velquin {
 namespace {
 
-std::unique_ptr<VariableTable>& SettingsTable() {
-    static std::unique_ptr<VariableTable> table;
+template <typename Table>
+std::unique_ptr<Table>& ServiceTable() {
+    static std::unique_ptr<Table> table;
     return table;
 }
 
-std::unique_ptr<TextBoxTable>& TextBoxes() {
-    static std::unique_ptr<TextBoxTable> table;
-    return table;
+template <typename Table>
+void CreateUnlessExists() {
+    if (ServiceTable<Table>() == nullptr) {
+        ServiceTable<Table>() = std::make_unique<Table>();
+    }
 }
 
 }  // namespace
 
-// The font table joins here when fonts are built.
 void CreateServiceTables() {
-    if (TextBoxes() == nullptr) {
-        TextBoxes() = std::make_unique<TextBoxTable>();
-    }
-    if (SettingsTable() == nullptr) {
-        SettingsTable() = std::make_unique<VariableTable>();
-    }
+    CreateUnlessExists<FontTable>();
+    CreateUnlessExists<TextBoxTable>();
+    CreateUnlessExists<VariableTable>();
 }
 
 void DeleteServiceTables() {
-    TextBoxes().reset();
-    SettingsTable().reset();
+    ServiceTable<FontTable>().reset();
+    ServiceTable<TextBoxTable>().reset();
+    ServiceTable<VariableTable>().reset();
+}
+
+FontTable* FontTables() {
+    return ServiceTable<FontTable>().get();
 }
 
 TextBoxTable* TextBoxTables() {
-    return TextBoxes().get();
+    return ServiceTable<TextBoxTable>().get();
 }
 
 VariableTable* SettingsVariables() {
-    return SettingsTable().get();
+    return ServiceTable<VariableTable>().get();
+}
+
+Display* ProgramModeDisplay() {
+    ModeManager* modes = Program().modeManager;
+    return modes != nullptr ? modes->ModeDisplay() : nullptr;
 }
 
 }  // namespace velquin

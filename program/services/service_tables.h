@@ -4,6 +4,7 @@
 
 namespace velquin {
 
+class Display;
 class TextBoxTable;
 class VariableTable;
 
@@ -13,10 +14,15 @@ void CreateServiceTables();
 // Deleted with their entries at shut-down.
 void DeleteServiceTables();
 
-// The program's text boxes; null before start-up and after shut-down.
+// The program's text boxes; null before start-up and after shut-down. The
+// font table (FontTables) lives beside it.
 TextBoxTable* TextBoxTables();
 
 // The settings variables (scope 1); null before start-up and after shut-down.
 VariableTable* SettingsVariables();
+
+// The display every mode draws into, on which the fonts and the text boxes of
+// the services are built; null without a mode manager.
+Display* ProgramModeDisplay();
 
 }  // namespace velquin

@@ -9,8 +9,6 @@
 namespace velquin {
 namespace {
 
-constexpr int32_t kSettingsScope = 1;
-
 VariableTable* TableOfScope(int32_t scope) {
     return scope == kSettingsScope ? SettingsVariables() : CurrentWorldTables().variables;
 }

@@ -23,7 +23,6 @@ constexpr Colour kFrame{200, 176, 96};
 constexpr int kFrameInset = 16;
 constexpr int kFrameWidth = 4;
 
-constexpr int32_t kSettingsScope = 1;
 constexpr const char* kStartMapVariable = "StartMap";
 
 }  // namespace

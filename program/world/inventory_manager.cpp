@@ -8,6 +8,7 @@
 #include "program/platform/display.h"
 #include "program/platform/startup.h"
 #include "program/services/engine_services.h"
+#include "program/text/font_table.h"
 #include "program/world/game_object_table.h"
 #include "program/world/saved_file.h"
 
@@ -42,6 +43,23 @@ int32_t Sender(uint32_t owner) {
 
 MessageValue LowByte(int32_t value) {
     return static_cast<uint8_t>(value);
+}
+
+// The count ends this far right of the icon's left edge, this far down.
+constexpr int32_t kCountRight = 28;
+constexpr int32_t kCountTop = 24;
+
+// An icon's count in bold in the small font, right-aligned on the icon.
+void DrawCount(int32_t count, int32_t x, int32_t y) {
+    TextWriter* writer = GetSmallFontWriter();
+    if (writer == nullptr) {
+        return;
+    }
+    const std::string plain = std::to_string(count);
+    const int32_t width = writer->MeasureText(plain);
+    writer->SetColor(255, 200, 200);
+    writer->DrawMarkupText("#BOLD#" + plain + "#ENDBOLD#", x + kCountRight - width, y + kCountTop,
+                           0, 0);
 }
 
 Surface* IconTarget() {
@@ -212,7 +230,13 @@ bool InventoryManager::DrawIcon(uint32_t object, int32_t x, int32_t y) {
         return true;
     }
     InventoryItem* item = FindByObject(object);
-    return item != nullptr && DrawItemIcon(*item, x, y);
+    if (item == nullptr || !DrawItemIcon(*item, x, y)) {
+        return false;
+    }
+    if (item->count > 1) {
+        DrawCount(item->count, x, y);
+    }
+    return true;
 }
 
 bool InventoryManager::DrawIconAt(int32_t index, int32_t x, int32_t y) {

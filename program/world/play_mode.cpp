@@ -3,9 +3,11 @@
 #include "os/clock.h"
 #include "program/media/cd_audio.h"
 #include "program/media/midi_player.h"
+#include "program/platform/input_actions.h"
 #include "program/platform/input_manager.h"
 #include "program/platform/mode_manager.h"
 #include "program/platform/sprite_cache.h"
+#include "program/services/engine_services.h"
 #include "program/services/program_state.h"
 #include "program/world/animation_table.h"
 #include "program/world/draw_layers.h"
@@ -18,6 +20,7 @@
 #include "program/world/map_table.h"
 #include "program/world/message_queue.h"
 #include "program/world/name_table.h"
+#include "program/world/saved_game.h"
 #include "program/world/screen_effects.h"
 #include "program/world/sprite_cache_art.h"
 #include "program/world/status_bar.h"
@@ -192,6 +195,10 @@ Map* PlayMode::ShownMap() const {
 
 void PlayMode::Calc() {
     Context context(*this);
+    const InputManager* input = Program().inputManager;
+    if (IsActive() && input != nullptr && input->IsActionTriggered(action::kAutoLoad, 0)) {
+        services::LoadGame(kAutoSaveName);
+    }
     clock_.RunDueSteps([this] { Step(); });
 }
 

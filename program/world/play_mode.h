@@ -71,6 +71,7 @@ class PlayMode : public GameMode {
 
     const WorldTables& Tables() const { return tables_; }
     PluginRefList& Plugins() { return plugins_; }
+    SpriteCache* Sprites() const { return spriteCache_; }
     const StepClock& Clock() const { return clock_; }
     MapPictureList& Pictures() { return *pictures_; }
     ScreenEffects& Effects() { return *effects_; }

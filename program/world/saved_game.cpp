@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "program/world/game_object_table.h"
 #include "program/world/image_table.h"
 #include "program/world/inventory_table.h"
+#include "program/world/load_screen.h"
 #include "program/world/map_picture_list.h"
 #include "program/world/map_table.h"
 #include "program/world/message_queue.h"
@@ -290,9 +292,63 @@ WorldSections PlaySections(PlayMode& play, SpareWorld& spare) {
             tables.inventories != nullptr ? *tables.inventories : spare.Inventories()};
 }
 
+// The loading screen's bar, a little further after each step of a rebuild;
+// nothing is shown without a screen.
+class LoadSteps {
+  public:
+    explicit LoadSteps(LoadScreen* screen) : screen_(screen) {}
+    void Done() {
+        percent_ += kStepPercent;
+        if (screen_ != nullptr) {
+            screen_->DrawLoadProgress(percent_);
+        }
+    }
+
+  private:
+    static constexpr int kStepPercent = 4;
+    LoadScreen* screen_;
+    int percent_ = 0;
+};
+
 // Empties the running world, objects first (their kinds' Destroy still finds
-// every other table), then reads the checked save into it.
-bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> bytes) {
+// every other table).
+void ClearWorld(PlayMode& play, const WorldSections& world, LoadSteps& steps) {
+    play.Pictures().Clear();
+    steps.Done();
+    world.objects.Clear();
+    steps.Done();
+    for (HandleTable* table : std::initializer_list<HandleTable*>{
+             &world.inventories, &world.animations, &world.images, &world.names, &world.queues,
+             &world.messages, &world.maps}) {
+        table->Clear();
+        steps.Done();
+    }
+    world.gameVariables.Clear();
+    world.settingsVariables.Clear();
+    steps.Done();
+    world.plugins.Clear();
+    steps.Done();
+}
+
+// Reads the checked save into the emptied world. Map pictures are not saved:
+// each loaded map's come back from its file once the maps are read.
+bool ReadWorld(PlayMode& play, const WorldSections& world, FILE* file, LoadSteps& steps) {
+    return ForEachSection(world, [&](auto& section) {
+        if (!LoadSection(section, file)) {
+            return false;
+        }
+        if (static_cast<const void*>(&section) == &world.maps) {
+            world.maps.RespawnAll([&play](uint32_t map) { play.AddMapPictures(map); });
+            steps.Done();
+        }
+        steps.Done();
+        return true;
+    });
+}
+
+// Replaces the running world with the checked save, showing each step.
+bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> bytes,
+                  LoadScreen* screen) {
     ProgramState& program = Program();
     // The saved world's handles name other maps: the next step shows
     // whatever map is asked for afresh.
@@ -300,32 +356,28 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
     program.requestedMap = 0;
     const WorldSections world = PlaySections(play, spare);
     CurrentTablesScope current(play.Tables());
-    play.Pictures().Clear();
-    world.objects.Clear();
-    world.inventories.Clear();
-    world.animations.Clear();
-    world.images.Clear();
-    world.names.Clear();
-    world.queues.Clear();
-    world.messages.Clear();
-    world.maps.Clear();
-    world.plugins.Clear();
-
+    LoadSteps steps(screen);
+    ClearWorld(play, world, steps);
     // The bytes have read back sound into the spare world already.
     FilePointer file = OpenMemory(bytes);
     SavedTail tail;
-    if (file == nullptr || !ReadSections(world, file.get())) {
+    if (file == nullptr || !ReadWorld(play, world, file.get(), steps)) {
         return false;
     }
-    // Map pictures are not saved: each loaded map's come back from its file.
-    world.maps.RespawnAll([&play](uint32_t map) { play.AddMapPictures(map); });
     world.inventories.NotifyEquippedItems();
     world.objects.Broadcast("LOAD");
+    steps.Done();
     if (!ReadTail(file.get(), tail)) {
         return false;
     }
     RestoreTail(play, tail);
+    steps.Done();
     return true;
+}
+
+bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen) {
+    SpareWorld spare;
+    return spare.Read(bytes) && RebuildWorld(play, spare, bytes, screen);
 }
 
 std::vector<uint8_t> ReadWholeFile(FILE* file) {
@@ -394,8 +446,7 @@ bool WriteSavedGame(PlayMode& play, FILE* file) {
 }
 
 bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes) {
-    SpareWorld spare;
-    return spare.Read(bytes) && RebuildWorld(play, spare, bytes);
+    return LoadCheckedGame(play, bytes, nullptr);
 }
 
 bool SaveGame(PlayMode& play, std::string_view saveName) {
@@ -416,9 +467,11 @@ bool LoadGame(PlayMode& play, std::string_view saveName) {
     if (file == nullptr) {
         return false;
     }
+    LoadScreen screen(play, saveName);
+    screen.DrawLoadProgress(0);
     const std::vector<uint8_t> bytes = ReadWholeFile(file.get());
     file.reset();
-    return LoadSavedGame(play, bytes);
+    return LoadCheckedGame(play, bytes, &screen);
 }
 
 }  // namespace velquin

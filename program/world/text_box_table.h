@@ -10,14 +10,22 @@
 
 namespace velquin {
 
+// A table of the program's own, whose entries live only while the program
+// runs: its saved form holds the handles alone and a load brings back none.
+template <typename Entry>
+class UnsavedTableOf : public HandleTableOf<Entry> {
+  protected:
+    bool LoadEntry(FILE* /*file*/, uint32_t /*handle*/, std::unique_ptr<Entry>& entry) override {
+        entry.reset();
+        return true;
+    }
+    bool SaveEntry(const Entry& /*entry*/, FILE* /*file*/) const override { return true; }
+};
+
 struct TextBoxHolder {
     std::unique_ptr<TextBox> box;
 };
 
-class TextBoxTable : public HandleTableOf<TextBoxHolder> {
-  protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<TextBoxHolder>& entry) override;
-    bool SaveEntry(const TextBoxHolder& entry, FILE* file) const override;
-};
+class TextBoxTable : public UnsavedTableOf<TextBoxHolder> {};
 
 }  // namespace velquin

@@ -1,6 +1,7 @@
 // The sample game's global variables, declared once at start-up: the look of
 // text and text boxes, the fonts, the names of the four party members, and the
-// map that play starts on.
+// map that play starts on. It also creates the default font's entry, which the
+// program's own screens write with.
 
 #include "engine_services.h"
 #include "plugin_export.h"
@@ -16,7 +17,7 @@ struct IntSetting {
 
 constexpr IntSetting kIntSettings[] = {
     {"TextRed", 255},   {"TextGreen", 248},   {"TextBlue", 220},   {"TextBoxStyle", 1},
-    {"TextBoxRed", 24}, {"TextBoxGreen", 40}, {"TextBoxBlue", 88}, {"TextBoxBorder", 1},
+    {"TextBoxRed", 24}, {"TextBoxGreen", 40}, {"TextBoxBlue", 88},
 };
 
 struct TextSetting {
@@ -25,8 +26,13 @@ struct TextSetting {
 };
 
 constexpr TextSetting kTextSettings[] = {
-    {"DefaultFont", "Default"}, {"SmallFont", "Small"},   {"ThaelName", "Thael"},
-    {"KoplioName", "Koplio"},   {"QuessaName", "Quessa"}, {"CassiaName", "Cassia"},
+    {"TextBoxBorder", "defaultbox.npx"},
+    {"DefaultFont", "font.npx"},
+    {"SmallFont", "small-font.npx"},
+    {"ThaelName", "Thael"},
+    {"KoplioName", "Koplio"},
+    {"QuessaName", "Quessa"},
+    {"CassiaName", "Cassia"},
     {"StartMap", "town.map"},
 };
 
@@ -38,5 +44,10 @@ VELQUIN_EXPORT void SetGlobalVariables(const velquin::EngineServices* services) 
     }
     for (const TextSetting& setting : kTextSettings) {
         services->DeclareStringVariable(kSettings, setting.name, setting.value);
+    }
+    // The entry is named by the setting as declared, which an earlier
+    // declaration may have given another value.
+    if (const char* defaultFont = services->GetStringVariable(kSettings, "DefaultFont")) {
+        services->LoadFont(defaultFont);
     }
 }

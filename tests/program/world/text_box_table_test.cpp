@@ -12,7 +12,7 @@ namespace {
 // A text box that counts how many of its kind are alive.
 class CountedBox : public TextBox {
   public:
-    explicit CountedBox(int& alive) : alive_(alive) { ++alive_; }
+    explicit CountedBox(int& alive) : TextBox(nullptr), alive_(alive) { ++alive_; }
     ~CountedBox() override { --alive_; }
 
   private:

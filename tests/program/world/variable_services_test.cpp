@@ -151,7 +151,7 @@ TEST_F(VariableServices, SampleVariablePluginDeclaresTheSettings) {
 
     EXPECT_EQ(services_.GetIntVariable(kSettings, "TextRed"), 1);
     EXPECT_EQ(services_.GetIntVariable(kSettings, "TextBoxStyle"), 1);
-    EXPECT_STREQ(services_.GetStringVariable(kSettings, "DefaultFont"), "Default");
+    EXPECT_STREQ(services_.GetStringVariable(kSettings, "DefaultFont"), "font.npx");
     EXPECT_STREQ(services_.GetStringVariable(kSettings, "CassiaName"), "Cassia");
     EXPECT_EQ(services_.GetIntVariable(kGame, "TextBoxStyle"), 0);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "inventory_fixture.h"
+#include "program/platform/mode_manager.h"
+#include "program/services/service_tables.h"
+#include "program/world/variable_table.h"
 
 namespace velquin::testing {
 namespace {
@@ -268,4 +272,89 @@ TEST_F(InventoryTest, IconsThatCannotBeDrawnAnswerFalse) {
 }
 
 }  // namespace
+// A small font of white digits: '1' two pixels wide, '2' three, three high.
+class IconCountTest : public InventoryTest {
+  protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        WriteDigitFont();
+        CreateServiceTables();
+        SettingsVariables()->AddString("SmallFont", "digits.npx");
+        manager_ = AcquireModeManager(&display_, nullptr);
+        Program().modeManager = manager_;
+    }
+    void TearDown() override {
+        DeleteServiceTables();
+        ReleaseModeManager();
+        Program().modeManager = nullptr;
+        InventoryTest::TearDown();
+    }
+
+    void WriteDigitFont() {
+        const auto glyph = [](int width) {
+            return tools::RgbPicture{width, 3, std::vector<uint8_t>(size_t(width) * 3 * 3, 255)};
+        };
+        std::vector<tools::NpxFrameSource> frames;
+        for (int code = 0; code <= '2'; ++code) {
+            const int width = code == '1' ? 2 : code == '2' ? 3 : 1;
+            frames.push_back(
+                code == '1' || code == '2'
+                    ? tools::MakeNpxFrame(std::to_string(code), glyph(width))
+                    : tools::MakeNpxFrame(std::to_string(code),
+                                          tools::RgbPicture{1, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}}));
+        }
+        const tools::Bytes bytes = tools::WriteNpx(100, {frames});
+        WriteFile("art/digits.npx", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The columns and rows of the back buffer in the count's colour.
+    struct Extent {
+        int left = -1;
+        int right = -1;
+        int top = -1;
+    };
+    Extent CountExtent() {
+        Surface& back = BackBuffer();
+        const uint32_t colour = back.RgbToPixel(255, 200, 200);
+        Extent extent;
+        for (int y = 0; y < back.height; ++y) {
+            for (int x = 0; x < back.width; ++x) {
+                if (back.GetPixelChecked(x, y) != colour) {
+                    continue;
+                }
+                extent.left = extent.left < 0 ? x : std::min(extent.left, x);
+                extent.right = std::max(extent.right, x);
+                extent.top = extent.top < 0 ? y : extent.top;
+            }
+        }
+        return extent;
+    }
+
+    ModeManager* manager_ = nullptr;
+};
+
+TEST_F(IconCountTest, ACountAboveOneIsDrawnInBoldEndingAtTheIconsRightPart) {
+    InventoryManager& inventory = NewInventory(kOwner);
+    inventory.AddItem("Herb", 12);
+    const uint32_t herb = inventory.EquipItem("Herb", 0);
+    ASSERT_TRUE(inventory.DrawIcon(herb, 10, 10));
+    const Extent extent = CountExtent();
+    // "12" measures 5 pixels, so it starts at 10 + 28 - 5; bold adds a
+    // column to each glyph.
+    EXPECT_EQ(extent.left, 33);
+    EXPECT_EQ(extent.right, 33 + 2 + 1 + 3);
+    EXPECT_EQ(extent.top, 10 + 24);
+}
+
+TEST_F(IconCountTest, ACountOfOneDrawsNoNumber) {
+    InventoryManager& inventory = NewInventory(kOwner);
+    inventory.AddItem("Herb", 1);
+    const uint32_t herb = inventory.EquipItem("Herb", 0);
+    ASSERT_TRUE(inventory.DrawIcon(herb, 10, 10));
+    EXPECT_EQ(CountExtent().left, -1);
+    inventory.AddItem("Herb", 1);
+    ASSERT_TRUE(inventory.DrawIconAt(0, 10, 10));
+    EXPECT_EQ(CountExtent().left, -1) << "drawn by index: no number";
+}
+
 }  // namespace velquin::testing

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "os/game_files.h"
 #include "program/platform/display.h"
 #include "program/platform/mode_manager.h"
+#include "program/platform/surface.h"
 #include "program/services/engine_services.h"
 #include "program/services/program_state.h"
 #include "program/world/draw_layers.h"
@@ -65,6 +67,19 @@ inline std::vector<std::string> TakeLog() {
     clear();
     return lines;
 }
+
+// A memory display that shows the test every picture presented on it.
+class WatchedDisplay : public RawDisplay {
+  public:
+    WatchedDisplay() : RawDisplay(nullptr, 0) {}
+    void Present(int /*ignored*/ = 0) override {
+        if (onPresent) {
+            onPresent(*GetBackBuffer());
+        }
+    }
+
+    std::function<void(Surface&)> onPresent;
+};
 
 class StubMenu : public GameMode {
   public:
@@ -132,7 +147,7 @@ class PlayTest : public ::testing::Test {
     static GameObjectTable& Objects(PlayMode* play) { return *play->Tables().objects; }
     static MapTable& Maps(PlayMode* play) { return *play->Tables().maps; }
 
-    RawDisplay display_{nullptr, 0};
+    WatchedDisplay display_;
     ModeManager* manager_ = nullptr;
 
   private:

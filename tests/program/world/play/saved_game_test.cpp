@@ -9,7 +9,11 @@
 #include <iterator>
 #include <random>
 
+#include "os/keyboard.h"
 #include "play_fixture.h"
+#include "program/platform/input_actions.h"
+#include "program/platform/input_manager.h"
+#include "program/platform/key_table.h"
 #include "program/services/service_tables.h"
 #include "program/world/map_picture_list.h"
 #include "program/world/screen_effects.h"
@@ -324,8 +328,12 @@ TEST_F(SavedGameTest, AMissingSaveChangesNothing) {
     PlayMode* play = OpenFilledPlay();
     const Bytes before = WorldBytes(play);
     const std::string name = SaveName("missing");
+    int presents = 0;
+    display_.onPresent = [&presents](Surface&) { ++presents; };
     EXPECT_FALSE(LoadGame(*play, name));
     EXPECT_EQ(services().LoadGame(name.c_str()), 0);
+    display_.onPresent = nullptr;
+    EXPECT_EQ(presents, 0) << "no loading screen";
     EXPECT_EQ(Divergence(WorldBytes(play), before), -1);
 }
 
@@ -399,6 +407,107 @@ TEST_F(SavedGameTest, TheServicesSaveAndLoadOpeningAPlayModeFirst) {
     EXPECT_EQ(services().LoadGame(name.c_str()), 1);
     ASSERT_NE(CurrentPlayMode(), nullptr);
     EXPECT_EQ(Divergence(WorldBytes(CurrentPlayMode()), world), -1);
+}
+
+// The AUTOLOAD key of player 0 loads "AutoSave" while the play mode is
+// active; under a menu it does nothing. A save of that name already in the
+// game directory is kept aside and put back.
+class AutoLoadTest : public SavedGameTest {
+  protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        std::error_code missing;
+        std::filesystem::rename(AutoSavePath(), KeptPath(), missing);
+        kept_ = !missing;
+        os::ResetKeyState();
+        input_ = std::make_unique<InputManager>();
+        input_->BindKey(action::kAutoLoad, KeyIndexFromName("f7"), true, 0);
+        Program().inputManager = input_.get();
+    }
+    void TearDown() override {
+        Program().inputManager = nullptr;
+        input_.reset();
+        os::ResetKeyState();
+        SavedGameTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove(AutoSavePath(), ignored);
+        if (kept_) {
+            std::filesystem::rename(KeptPath(), AutoSavePath(), ignored);
+        }
+    }
+    static std::filesystem::path AutoSavePath() { return SavePath(kAutoSaveName); }
+    static std::filesystem::path KeptPath() {
+        return AutoSavePath().string() + ".kept-" + std::to_string(getpid());
+    }
+    // F7 tapped and polled, as a world step polls it; the next frame acts on
+    // the triggered action.
+    void PressAutoLoad() {
+        constexpr uint32_t kF7Key = 0x76;
+        os::RecordKeyEvent(kF7Key, true);
+        os::RecordKeyEvent(kF7Key, false);
+        input_->Poll();
+        ASSERT_TRUE(input_->IsActionTriggered(action::kAutoLoad, 0));
+        Frame(0);
+    }
+
+    static int32_t Gold(PlayMode* play) {
+        const void* value = play->Tables().variables->GetValue("Gold", kIntVariable);
+        return value != nullptr ? *static_cast<const int32_t*>(value) : -1;
+    }
+
+    std::unique_ptr<InputManager> input_;
+    bool kept_ = false;
+};
+
+TEST_F(AutoLoadTest, TheKeyLoadsTheAutoSaveOnlyWhileThePlayModeIsActive) {
+    PlayMode* play = OpenFilledPlay();
+    ASSERT_TRUE(SaveGame(*play, kAutoSaveName));
+    play->Tables().variables->SetInt("Gold", 5);
+
+    manager_->AppendMode(new StubMenu(manager_->ModeDisplay()), true);
+    Frame(0);
+    PressAutoLoad();
+    EXPECT_EQ(Gold(play), 5);
+
+    manager_->SetActiveMode(play);
+    PressAutoLoad();
+    EXPECT_EQ(Gold(play), 120);
+}
+
+// How much of the centre row the load bar covers, as a share of the
+// back buffer's width.
+double CentreRowCovered(Surface& back, uint32_t background) {
+    int covered = 0;
+    for (int x = 0; x < back.width; ++x) {
+        covered += back.GetPixelChecked(x, back.height / 2) != background ? 1 : 0;
+    }
+    return static_cast<double>(covered) / back.width;
+}
+
+// The screen shows the bar growing from nothing as the load goes on; a text
+// box without fill or border leaves the centre row to the bar alone.
+TEST_F(SavedGameTest, ALoadShowsItsProgressOnTheScreen) {
+    PlayMode* play = OpenFilledPlay();
+    SettingsVariables()->AddInt("TextBoxStyle", 4);
+    const std::string name = SaveName("progress");
+    ASSERT_TRUE(SaveGame(*play, name));
+    Surface& back = *display_.GetBackBuffer();
+    const uint32_t background = back.RgbToPixel(8, 16, 24);
+    back.Clear(background);
+    std::vector<double> shown;
+    display_.onPresent = [&](Surface& presented) {
+        shown.push_back(CentreRowCovered(presented, background));
+    };
+
+    ASSERT_TRUE(LoadGame(*play, name));
+    display_.onPresent = nullptr;
+    ASSERT_GE(shown.size(), 10u);
+    EXPECT_EQ(shown.front(), 0.0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    const double bar = shown.back();
+    EXPECT_GT(bar, 0.2) << "the bar is drawn whole at the end";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [bar](double each) { return each > 0.3 * bar && each < 0.7 * bar; }));
 }
 
 TEST(MapTableRespawn, VisitsEveryMapInAscendingOrder) {

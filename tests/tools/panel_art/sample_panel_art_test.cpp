@@ -1,0 +1,104 @@
+// The sample game's loading bar and text box border as the build writes them,
+// loaded by name through a sprite cache that searches "Art", on the game's
+// 16-bit display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "os/game_files.h"
+#include "program/platform/display.h"
+#include "program/platform/sprite_cache.h"
+#include "program/platform/sprite_set.h"
+
+namespace velquin {
+namespace {
+
+constexpr int kTile = 16;
+enum Frame { kTopLeft, kTopRight, kBottomRight, kBottomLeft, kTop, kRight, kBottom, kLeft };
+
+class SamplePanelArtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = os::GameDirectory();
+        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        display_.SetMode(16, 16, 16, false);
+        cache_.AddSearchDirectory("Art");
+    }
+    void TearDown() override { os::SetGameDirectory(previous_); }
+
+    std::filesystem::path previous_;
+    RawDisplay display_{nullptr, 0};
+    SpriteCache cache_{&display_};
+};
+
+int TransparentPixels(Surface& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            count += picture.GetPixelChecked(x, y) == 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool SameColumn(Surface& a, int ax, Surface& b, int bx) {
+    for (int y = 0; y < a.height; ++y) {
+        if (a.GetPixelChecked(ax, y) != b.GetPixelChecked(bx, y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameRow(Surface& a, int ay, Surface& b, int by) {
+    for (int x = 0; x < a.width; ++x) {
+        if (a.GetPixelChecked(x, ay) != b.GetPixelChecked(x, by)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Loading draws the bar with colour 0 transparent, so every pixel must show.
+TEST_F(SamplePanelArtTest, TheLoadBarShowsWhole) {
+    Surface* bar = cache_.LoadImage("load-bar.pcx", false);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->width, 256);
+    EXPECT_EQ(bar->height, 16);
+    EXPECT_EQ(TransparentPixels(*bar), 0);
+}
+
+TEST_F(SamplePanelArtTest, TheBoxBorderTilesJoinWithoutSeams) {
+    SpriteSet* border = cache_.LoadSpriteSet("defaultbox.npx", false);
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(border->GetFrameCount(0), 8);
+    Surface* tiles[8];
+    for (int frame = 0; frame < 8; ++frame) {
+        tiles[frame] = border->GetFrame(0, frame);
+        ASSERT_NE(tiles[frame], nullptr) << frame;
+        EXPECT_EQ(tiles[frame]->width, kTile) << frame;
+        EXPECT_EQ(tiles[frame]->height, kTile) << frame;
+        // Each tile is centred on the box's edge, the rest of it see-through.
+        const int transparent = TransparentPixels(*tiles[frame]);
+        EXPECT_GT(transparent, 0) << frame;
+        EXPECT_LT(transparent, kTile * kTile) << frame;
+    }
+    constexpr int kLast = kTile - 1;
+    // Edges repeat along themselves.
+    EXPECT_TRUE(SameColumn(*tiles[kTop], 0, *tiles[kTop], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[kBottom], 0, *tiles[kBottom], kLast));
+    EXPECT_TRUE(SameRow(*tiles[kLeft], 0, *tiles[kLeft], kLast));
+    EXPECT_TRUE(SameRow(*tiles[kRight], 0, *tiles[kRight], kLast));
+    // Corners run into the edges next to them.
+    EXPECT_TRUE(SameColumn(*tiles[kTopLeft], kLast, *tiles[kTop], 0));
+    EXPECT_TRUE(SameColumn(*tiles[kTopRight], 0, *tiles[kTop], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[kBottomLeft], kLast, *tiles[kBottom], 0));
+    EXPECT_TRUE(SameColumn(*tiles[kBottomRight], 0, *tiles[kBottom], kLast));
+    EXPECT_TRUE(SameRow(*tiles[kTopLeft], kLast, *tiles[kLeft], 0));
+    EXPECT_TRUE(SameRow(*tiles[kBottomLeft], 0, *tiles[kLeft], kLast));
+    EXPECT_TRUE(SameRow(*tiles[kTopRight], kLast, *tiles[kRight], 0));
+    EXPECT_TRUE(SameRow(*tiles[kBottomRight], 0, *tiles[kRight], kLast));
+}
+
+}  // namespace
+}  // namespace velquin
