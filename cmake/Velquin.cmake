@@ -28,7 +28,15 @@ function(velquin_add_plugin name)
     INSTALL_RPATH "$ORIGIN")
   # GCC only: clang makes no unique symbols to begin with.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  # In the fuzz build clang links its sanitizer and libFuzzer runtimes into the
+  # executable alone, statically, and exports them: a plug-in's calls into them
+  # resolve only when it is loaded, so there it links without --no-undefined.
+  # (-shared-libsan would give the plug-ins a second runtime beside the
+  # executable's.)
+  if(NOT VELQUIN_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(${name} PRIVATE velquin_plugin_api velquin_module_random ${ARG_LIBS})
   velquin_warnings(${name})
 endfunction()

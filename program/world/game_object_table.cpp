@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "plugins/include/messages.h"
@@ -27,11 +28,13 @@ Function FindExportAs(const char* name) {
     return reinterpret_cast<Function>(Program().plugins.FindExport(name));
 }
 
+// Binds the handler to the export that the name handle names, when that
+// export is named for the handler's role.
 template <typename Function>
-void BindHandler(uint32_t name, Function& handler) {
+void BindHandler(uint32_t name, std::string_view role, Function& handler) {
     const NameTable* names = CurrentWorldTables().names;
     const char* text = names != nullptr ? names->TextOf(name) : nullptr;
-    if (text != nullptr) {
+    if (text != nullptr && std::string_view(text).starts_with(role)) {
         handler = FindExportAs<Function>(text);
     }
 }
@@ -142,10 +145,10 @@ int32_t SendMessageToObject(uint32_t object, const char* message, int32_t sender
 }
 
 void BindObjectHandlers(GameObject* record) {
-    BindHandler(record->createName, record->create);
-    BindHandler(record->calcName, record->calc);
-    BindHandler(record->destroyName, record->destroy);
-    BindHandler(record->messageName, record->message);
+    BindHandler(record->createName, "Create", record->create);
+    BindHandler(record->calcName, "Calc", record->calc);
+    BindHandler(record->destroyName, "Destroy", record->destroy);
+    BindHandler(record->messageName, "Message", record->message);
 }
 
 GameObjectTable::~GameObjectTable() {
@@ -264,6 +267,9 @@ bool GameObjectTable::LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<Gam
     }
     record->services = &GetEngineServices();
     BindObjectHandlers(record.get());
+    if (record->destroy == nullptr && record->privateData != nullptr) {
+        unownedBlocks_.emplace(record.get(), record->privateData);
+    }
     entry = std::move(record);
     return true;
 }
@@ -274,6 +280,15 @@ bool GameObjectTable::SaveEntry(const GameObject& entry, FILE* file) const {
 
 void GameObjectTable::DestroyEntry(GameObject* entry) {
     const uint32_t handle = entry->handle;
+    const auto unowned = unownedBlocks_.find(entry);
+    if (unowned != unownedBlocks_.end()) {
+        // Unless a handler has put a block of its own in its place.
+        if (entry->privateData == unowned->second) {
+            std::free(entry->privateData);
+            entry->privateData = nullptr;
+        }
+        unownedBlocks_.erase(unowned);
+    }
     DestroyGameObject(entry);
     if (collisions_ != nullptr) {
         collisions_->RemoveObject(handle);
@@ -283,6 +298,7 @@ void GameObjectTable::DestroyEntry(GameObject* entry) {
 void GameObjectTable::DiscardLoadedEntry(GameObject* entry) {
     // Never told "LOAD", so its kind has not repaired the block: only the
     // program's allocations go.
+    unownedBlocks_.erase(entry);
     std::free(entry->privateData);
     delete entry;
 }

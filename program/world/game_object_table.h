@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "plugins/include/create_params.h"
 #include "plugins/include/game_object.h"
@@ -17,6 +18,9 @@ class ObjectCollisions;
 // Saved form of a record: its 68 bytes field by field, pointers written as 0,
 // then the private block. Loading binds the handlers again by their export
 // names, leaves the Create pointer null and stores the services address.
+// A handler binds only to an export named for its role ("Calc...",
+// "Destroy...", "Message..."), so a damaged or hostile save cannot make a
+// kind call a function of another signature.
 class GameObjectTable : public HandleTableOf<GameObject> {
   public:
     // The largest private block a saved record may claim.
@@ -57,6 +61,9 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     bool NameMatches(uint32_t name, const char* filter) const;
 
     ObjectCollisions* collisions_ = nullptr;
+    // Loaded records without a Destroy handler, and the private block the
+    // load made for each: no kind frees it, so the table does.
+    std::unordered_map<const GameObject*, void*> unownedBlocks_;
 };
 
 // Watches one record: Alive() turns false once the record is destroyed, so

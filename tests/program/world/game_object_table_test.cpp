@@ -258,8 +258,29 @@ TEST_F(Objects, DamagedSavedRecordsFailTheLoadCleanly) {
     EXPECT_TRUE(LoadTableBytes(table, header + SavedRecord(4) + "abcd"));
     EXPECT_EQ(table.Get(5)->handle, 5u);
     EXPECT_EQ(table.Get(5)->calc, nullptr);  // no export names: nothing bound
-    std::free(table.Get(5)->privateData);
-    table.Get(5)->privateData = nullptr;
+    // Without a Destroy the table frees the block it read (the leak checker
+    // of the sanitizer build watches).
+}
+
+// A save naming an export of another role for a handler binds nothing there:
+// a Destroy slot never calls a message handler.
+TEST_F(Objects, SavedHandlerNamesBindOnlyToExportsOfTheirRole) {
+    const uint32_t handle = CreateProbe("", "x", 0);
+    GameObject& record = *objects().Get(handle);
+    const void* message = reinterpret_cast<const void*>(record.message);
+    const uint32_t destroyName = record.destroyName;
+    record.destroyName = record.messageName;
+    record.calcName = destroyName;
+    const std::string bytes = SavedTableBytes(objects());
+    record.destroyName = destroyName;
+
+    GameObjectTable loaded;
+    ASSERT_TRUE(LoadTableBytes(loaded, bytes));
+    const GameObject* restored = loaded.Get(handle);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->destroy, nullptr);
+    EXPECT_EQ(restored->calc, nullptr);
+    EXPECT_EQ(reinterpret_cast<const void*>(restored->message), message);
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ TesterData& Data(GameObject* object) {
     return *static_cast<TesterData*>(object->privateData);
 }
 
+// A loaded record may come with a block of any size: a kind checks its own.
+bool WantsRect(GameObject* object) {
+    return object->privateData != nullptr && object->privateSize >= sizeof(TesterData) &&
+           Data(object).wantsRect != 0;
+}
+
 velquin::Rect RectOf(GameObject* object) {
     const TesterData& data = Data(object);
     return {data.x, data.y, data.x + 16, data.y + 16};
@@ -132,7 +138,7 @@ VELQUIN_EXPORT void CreateStatusProbe(GameObject* object, const velquin::CreateP
 
 VELQUIN_EXPORT void CalcTester(GameObject* object) {
     Note("calc", object);
-    if (!Data(object).wantsRect) {
+    if (!WantsRect(object)) {
         return;
     }
     const velquin::Rect rect = RectOf(object);
@@ -147,7 +153,7 @@ VELQUIN_EXPORT int32_t MessageTester(GameObject* object, const char* message, in
     }
     if (std::strcmp(message, velquin::msg::kCollisionRect) == 0) {
         Note("rect", object);
-        if (Data(object).wantsRect) {
+        if (WantsRect(object)) {
             const velquin::Rect rect = RectOf(object);
             object->services->AddCollisionRect(object->handle, &rect, 0, object->map);
         }
