@@ -3,12 +3,9 @@
 // game's 16-bit display.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
+#include "../sample_art_fixture.h"
 #include "program/platform/sprite_set.h"
 
 namespace velquin {
@@ -22,19 +19,15 @@ bool HasGlyph(int code) {
     return code == 0 || code == '\t' || (code >= ' ' && code <= kLastPrintable);
 }
 
-class SampleFontsTest : public ::testing::Test {
+class SampleFontsTest : public testing::SampleArtTest {
   protected:
     void SetUp() override {
-        previous_ = os::GameDirectory();
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
-        display_.SetMode(16, 16, 16, false);
-        cache_.AddSearchDirectory("Art");
+        SampleArtTest::SetUp();
         font_ = cache_.LoadSpriteSet("font.npx", false);
         small_ = cache_.LoadSpriteSet("small-font.npx", false);
         ASSERT_NE(font_, nullptr);
         ASSERT_NE(small_, nullptr);
     }
-    void TearDown() override { os::SetGameDirectory(previous_); }
 
     // The columns of the glyph that hold the text colour's white.
     std::vector<int> WhiteColumns(Surface& glyph) const {
@@ -51,9 +44,6 @@ class SampleFontsTest : public ::testing::Test {
         return columns;
     }
 
-    std::filesystem::path previous_;
-    RawDisplay display_{nullptr, 0};
-    SpriteCache cache_{&display_};
     SpriteSet* font_ = nullptr;
     SpriteSet* small_ = nullptr;
 };

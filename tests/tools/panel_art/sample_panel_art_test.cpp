@@ -3,11 +3,7 @@
 // 16-bit display.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
+#include "../sample_art_fixture.h"
 #include "program/platform/sprite_set.h"
 
 namespace velquin {
@@ -16,20 +12,7 @@ namespace {
 constexpr int kTile = 16;
 enum Frame { kTopLeft, kTopRight, kBottomRight, kBottomLeft, kTop, kRight, kBottom, kLeft };
 
-class SamplePanelArtTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        previous_ = os::GameDirectory();
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
-        display_.SetMode(16, 16, 16, false);
-        cache_.AddSearchDirectory("Art");
-    }
-    void TearDown() override { os::SetGameDirectory(previous_); }
-
-    std::filesystem::path previous_;
-    RawDisplay display_{nullptr, 0};
-    SpriteCache cache_{&display_};
-};
+using SamplePanelArtTest = testing::SampleArtTest;
 
 int TransparentPixels(Surface& picture) {
     int count = 0;
