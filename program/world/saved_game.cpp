@@ -323,9 +323,7 @@ void ClearWorld(PlayMode& play, const WorldSections& world, LoadSteps& steps) {
         table->Clear();
         steps.Done();
     }
-    world.gameVariables.Clear();
-    world.settingsVariables.Clear();
-    steps.Done();
+    // The variable tables are replaced whole when they are read.
     world.plugins.Clear();
     steps.Done();
 }
