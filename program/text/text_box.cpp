@@ -20,19 +20,6 @@ constexpr int32_t kMargin = 11;
 constexpr int32_t kBareCorners = 64;
 constexpr int32_t kBareTile = 32;
 
-// The frames of sequence 0 of a border set.
-enum BorderFrame : int32_t {
-    kTopLeft = 0,
-    kTopRight = 1,
-    kBottomRight = 2,
-    kBottomLeft = 3,
-    kTopEdge = 4,
-    kRightEdge = 5,
-    kBottomEdge = 6,
-    kLeftEdge = 7,
-    kBorderFrameCount = 8,
-};
-
 enum class Fill { kOpaque, kHalf, kNone };
 
 struct StyleLook {
@@ -80,12 +67,13 @@ Surface* Tile(const SpriteSet& border, int32_t frame) {
 // A set can frame a box when it has every tile and its edge tiles, which the
 // layout and the drawing step by, have a size.
 bool CanFrame(const SpriteSet& border) {
-    for (int32_t frame = 0; frame < kBorderFrameCount; ++frame) {
+    for (int32_t frame = 0; frame < TextBox::kBorderFrameCount; ++frame) {
         if (Tile(border, frame) == nullptr) {
             return false;
         }
     }
-    return Tile(border, kTopEdge)->width > 0 && Tile(border, kLeftEdge)->height > 0;
+    return Tile(border, TextBox::kTopEdge)->width > 0 &&
+           Tile(border, TextBox::kLeftEdge)->height > 0;
 }
 
 // What a box's size snaps to: the corners' width plus whole steps of the top
@@ -101,10 +89,10 @@ TileGrid GridOf(const SpriteSet* border) {
     if (border == nullptr) {
         return {kBareCorners, kBareTile, kBareCorners, kBareTile};
     }
-    return {Tile(*border, kTopLeft)->width + Tile(*border, kTopRight)->width,
-            Tile(*border, kTopEdge)->width,
-            Tile(*border, kTopLeft)->height + Tile(*border, kBottomLeft)->height,
-            Tile(*border, kLeftEdge)->height};
+    return {Tile(*border, TextBox::kTopLeft)->width + Tile(*border, TextBox::kTopRight)->width,
+            Tile(*border, TextBox::kTopEdge)->width,
+            Tile(*border, TextBox::kTopLeft)->height + Tile(*border, TextBox::kBottomLeft)->height,
+            Tile(*border, TextBox::kLeftEdge)->height};
 }
 
 // Corners plus as many whole tiles as fit in the room, the count truncated
@@ -141,20 +129,21 @@ void DrawTile(Surface& tile, Surface& back, int x, int y, bool half) {
 // Corners on the box's corners, then the edges stepping from the corners
 // along the sides; every tile is centred on its point.
 void DrawBorder(const SpriteSet& border, Surface& back, const TextBox& box, bool half) {
-    DrawTile(*Tile(border, kTopLeft), back, box.left, box.top, half);
-    DrawTile(*Tile(border, kTopRight), back, box.right, box.top, half);
-    DrawTile(*Tile(border, kBottomLeft), back, box.left, box.bottom, half);
-    DrawTile(*Tile(border, kBottomRight), back, box.right, box.bottom, half);
-    Surface& topEdge = *Tile(border, kTopEdge);
-    Surface& bottomEdge = *Tile(border, kBottomEdge);
-    ForEachVisibleStep(int64_t{box.left} + Tile(border, kTopLeft)->width, box.right, topEdge.width,
-                       std::max(topEdge.width, bottomEdge.width), back.width, [&](int x) {
+    DrawTile(*Tile(border, TextBox::kTopLeft), back, box.left, box.top, half);
+    DrawTile(*Tile(border, TextBox::kTopRight), back, box.right, box.top, half);
+    DrawTile(*Tile(border, TextBox::kBottomLeft), back, box.left, box.bottom, half);
+    DrawTile(*Tile(border, TextBox::kBottomRight), back, box.right, box.bottom, half);
+    Surface& topEdge = *Tile(border, TextBox::kTopEdge);
+    Surface& bottomEdge = *Tile(border, TextBox::kBottomEdge);
+    ForEachVisibleStep(int64_t{box.left} + Tile(border, TextBox::kTopLeft)->width, box.right,
+                       topEdge.width, std::max(topEdge.width, bottomEdge.width), back.width,
+                       [&](int x) {
                            DrawTile(topEdge, back, x, box.top, half);
                            DrawTile(bottomEdge, back, x, box.bottom, half);
                        });
-    Surface& leftEdge = *Tile(border, kLeftEdge);
-    Surface& rightEdge = *Tile(border, kRightEdge);
-    ForEachVisibleStep(int64_t{box.top} + Tile(border, kTopLeft)->height, box.bottom,
+    Surface& leftEdge = *Tile(border, TextBox::kLeftEdge);
+    Surface& rightEdge = *Tile(border, TextBox::kRightEdge);
+    ForEachVisibleStep(int64_t{box.top} + Tile(border, TextBox::kTopLeft)->height, box.bottom,
                        leftEdge.height, std::max(leftEdge.height, rightEdge.height), back.height,
                        [&](int y) {
                            DrawTile(leftEdge, back, box.left, y, half);

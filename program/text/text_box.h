@@ -17,6 +17,18 @@ class Surface;
 class TextBox {
   public:
     enum Placement : int32_t { kTop = 0, kCentre = 1, kBottom = 2, kExplicit = 3 };
+    // The tiles of a border set: frames of its sequence 0.
+    enum BorderFrame : int32_t {
+        kTopLeft = 0,
+        kTopRight = 1,
+        kBottomRight = 2,
+        kBottomLeft = 3,
+        kTopEdge = 4,
+        kRightEdge = 5,
+        kBottomEdge = 6,
+        kLeftEdge = 7,
+        kBorderFrameCount = 8,
+    };
 
     // Placement bottom, the back buffer's width by 96, style and colour from
     // the settings; the border set named by the setting "TextBoxBorder" is

@@ -5,12 +5,12 @@
 
 #include "../sample_art_fixture.h"
 #include "program/platform/sprite_set.h"
+#include "program/text/text_box.h"
 
 namespace velquin {
 namespace {
 
 constexpr int kTile = 16;
-enum Frame { kTopLeft, kTopRight, kBottomRight, kBottomLeft, kTop, kRight, kBottom, kLeft };
 
 using SamplePanelArtTest = testing::SampleArtTest;
 
@@ -54,9 +54,9 @@ TEST_F(SamplePanelArtTest, TheLoadBarShowsWhole) {
 TEST_F(SamplePanelArtTest, TheBoxBorderTilesJoinWithoutSeams) {
     SpriteSet* border = cache_.LoadSpriteSet("defaultbox.npx", false);
     ASSERT_NE(border, nullptr);
-    ASSERT_EQ(border->GetFrameCount(0), 8);
-    Surface* tiles[8];
-    for (int frame = 0; frame < 8; ++frame) {
+    ASSERT_EQ(border->GetFrameCount(0), TextBox::kBorderFrameCount);
+    Surface* tiles[TextBox::kBorderFrameCount];
+    for (int frame = 0; frame < TextBox::kBorderFrameCount; ++frame) {
         tiles[frame] = border->GetFrame(0, frame);
         ASSERT_NE(tiles[frame], nullptr) << frame;
         EXPECT_EQ(tiles[frame]->width, kTile) << frame;
@@ -68,19 +68,19 @@ TEST_F(SamplePanelArtTest, TheBoxBorderTilesJoinWithoutSeams) {
     }
     constexpr int kLast = kTile - 1;
     // Edges repeat along themselves.
-    EXPECT_TRUE(SameColumn(*tiles[kTop], 0, *tiles[kTop], kLast));
-    EXPECT_TRUE(SameColumn(*tiles[kBottom], 0, *tiles[kBottom], kLast));
-    EXPECT_TRUE(SameRow(*tiles[kLeft], 0, *tiles[kLeft], kLast));
-    EXPECT_TRUE(SameRow(*tiles[kRight], 0, *tiles[kRight], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kTopEdge], 0, *tiles[TextBox::kTopEdge], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kBottomEdge], 0, *tiles[TextBox::kBottomEdge], kLast));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kLeftEdge], 0, *tiles[TextBox::kLeftEdge], kLast));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kRightEdge], 0, *tiles[TextBox::kRightEdge], kLast));
     // Corners run into the edges next to them.
-    EXPECT_TRUE(SameColumn(*tiles[kTopLeft], kLast, *tiles[kTop], 0));
-    EXPECT_TRUE(SameColumn(*tiles[kTopRight], 0, *tiles[kTop], kLast));
-    EXPECT_TRUE(SameColumn(*tiles[kBottomLeft], kLast, *tiles[kBottom], 0));
-    EXPECT_TRUE(SameColumn(*tiles[kBottomRight], 0, *tiles[kBottom], kLast));
-    EXPECT_TRUE(SameRow(*tiles[kTopLeft], kLast, *tiles[kLeft], 0));
-    EXPECT_TRUE(SameRow(*tiles[kBottomLeft], 0, *tiles[kLeft], kLast));
-    EXPECT_TRUE(SameRow(*tiles[kTopRight], kLast, *tiles[kRight], 0));
-    EXPECT_TRUE(SameRow(*tiles[kBottomRight], 0, *tiles[kRight], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kTopLeft], kLast, *tiles[TextBox::kTopEdge], 0));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kTopRight], 0, *tiles[TextBox::kTopEdge], kLast));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kBottomLeft], kLast, *tiles[TextBox::kBottomEdge], 0));
+    EXPECT_TRUE(SameColumn(*tiles[TextBox::kBottomRight], 0, *tiles[TextBox::kBottomEdge], kLast));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kTopLeft], kLast, *tiles[TextBox::kLeftEdge], 0));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kBottomLeft], 0, *tiles[TextBox::kLeftEdge], kLast));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kTopRight], kLast, *tiles[TextBox::kRightEdge], 0));
+    EXPECT_TRUE(SameRow(*tiles[TextBox::kBottomRight], 0, *tiles[TextBox::kRightEdge], kLast));
 }
 
 }  // namespace
