@@ -12,6 +12,17 @@ function(velquin_warnings target)
   endif()
 endfunction()
 
+# A room of the program: the sources of one area, built as an object library
+# (velquin_room_<name>) whose objects join the program's core library.
+function(velquin_add_room name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(velquin_room_${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(velquin_room_${name} PUBLIC velquin_os velquin_plugin_api velquin_module_random)
+  target_include_directories(velquin_room_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  velquin_warnings(velquin_room_${name})
+  target_link_libraries(velquin_core PRIVATE velquin_room_${name})
+endfunction()
+
 # A plug-in library: <Name>.so in the game directory, with hidden symbols except
 # its extern "C" exports, bound to its own definitions so that two plug-ins that
 # carry the same code never share state.

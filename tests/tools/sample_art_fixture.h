@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_cache.h"
 
 namespace velquin::testing {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "program/world/item_table.h"
+#include "program/world/inventory/item_table.h"
 
 namespace velquin::tools {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "program/world/item_table.h"
+#include "program/world/inventory/item_table.h"
 
 namespace velquin::tools {
 

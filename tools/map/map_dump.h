@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "program/world/map.h"
+#include "program/world/maps/map.h"
 
 namespace velquin::tools {
 

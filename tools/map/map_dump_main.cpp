@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "program/world/map.h"
+#include "program/world/maps/map.h"
 #include "tools/map/map_dump.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "program/world/map_file.h"
+#include "program/world/maps/map_file.h"
 
 namespace velquin::tools {
 

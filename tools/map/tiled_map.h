@@ -23,7 +23,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "program/world/map_file.h"
+#include "program/world/maps/map_file.h"
 
 namespace velquin::tools {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "program/platform/sprite_set.h"
+#include "program/platform/sprites/sprite_set.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

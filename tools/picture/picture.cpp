@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "program/platform/display.h"
-#include "program/platform/pcx_reader.h"
-#include "program/platform/sprite_set.h"
-#include "program/platform/tiff_reader.h"
+#include "program/platform/display/display.h"
+#include "program/platform/pictures/pcx_reader.h"
+#include "program/platform/sprites/sprite_set.h"
+#include "program/platform/pictures/tiff_reader.h"
 #include "tools/picture_io/png_files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "os/window.h"
-#include "program/platform/display.h"
+#include "program/platform/display/display.h"
 
 namespace velquin {
 namespace {

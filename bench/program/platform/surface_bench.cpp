@@ -16,7 +16,7 @@
 #include <pixman.h>
 #endif
 
-#include "program/platform/memory_surface.h"
+#include "program/platform/surfaces/memory_surface.h"
 
 namespace velquin {
 namespace {

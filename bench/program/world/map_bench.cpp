@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "program/platform/memory_surface.h"
-#include "program/world/draw_layers.h"
-#include "program/world/map.h"
-#include "program/world/map_art.h"
+#include "program/platform/surfaces/memory_surface.h"
+#include "program/world/layers/draw_layers.h"
+#include "program/world/maps/map.h"
+#include "program/world/maps/map_art.h"
 
 namespace velquin {
 namespace {

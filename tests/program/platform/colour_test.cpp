@@ -1,4 +1,4 @@
-#include "program/platform/colour.h"
+#include "program/platform/pixels/colour.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "program/platform/palette.h"
+#include "program/platform/pixels/palette.h"
 
 namespace velquin {
 namespace {

@@ -1,4 +1,4 @@
-#include "program/platform/config.h"
+#include "program/core/config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "program/platform/memory_surface.h"
+#include "program/platform/surfaces/memory_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "program/platform/dib_surface.h"
+#include "program/platform/display/dib_surface.h"
 #include "tests/program/platform/surface_fixture.h"
 
 namespace velquin {

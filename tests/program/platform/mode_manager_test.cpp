@@ -1,11 +1,11 @@
-#include "program/platform/mode_manager.h"
+#include "program/platform/modes/mode_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "program/platform/display.h"
-#include "program/text/menu_mode.h"
+#include "program/platform/display/display.h"
+#include "program/text/modes/menu_mode.h"
 #include "recording_mode.h"
 
 namespace velquin {

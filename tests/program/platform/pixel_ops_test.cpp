@@ -1,4 +1,4 @@
-#include "program/platform/pixel_ops.h"
+#include "program/platform/pixels/pixel_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "program/platform/blit_rect.h"
+#include "program/platform/pixels/blit_rect.h"
 
 namespace velquin::testing {
 

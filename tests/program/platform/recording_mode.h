@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/platform/game_mode.h"
-#include "program/platform/mode_manager.h"
+#include "program/platform/modes/game_mode.h"
+#include "program/platform/modes/mode_manager.h"
 
 namespace velquin::testing {
 

@@ -1,4 +1,4 @@
-#include "program/platform/startup.h"
+#include "program/main/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include "game_dir_fixture.h"
 #include "os/keyboard.h"
 #include "os/window.h"
-#include "program/platform/display.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/program_state.h"
-#include "program/text/menu_mode.h"
+#include "program/platform/display/display.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/core/program_state.h"
+#include "program/text/modes/menu_mode.h"
 
 namespace velquin {
 namespace {

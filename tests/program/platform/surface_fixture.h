@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "program/platform/dib_surface.h"
-#include "program/platform/memory_surface.h"
-#include "program/platform/surface.h"
+#include "program/platform/display/dib_surface.h"
+#include "program/platform/surfaces/memory_surface.h"
+#include "program/platform/surfaces/surface.h"
 
 namespace velquin::testing {
 

@@ -1,4 +1,4 @@
-#include "program/platform/surface.h"
+#include "program/platform/surfaces/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <tuple>
 
-#include "program/platform/colour.h"
-#include "program/platform/palette.h"
-#include "program/platform/sub_surface.h"
+#include "program/platform/pixels/colour.h"
+#include "program/platform/pixels/palette.h"
+#include "program/platform/surfaces/sub_surface.h"
 #include "tests/program/platform/pixel_test_support.h"
 #include "tests/program/platform/surface_fixture.h"
 

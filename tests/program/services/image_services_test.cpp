@@ -10,14 +10,14 @@
 
 #include "../platform/game_dir_fixture.h"
 #include "../platform/surface_fixture.h"
-#include "program/platform/display.h"
-#include "program/platform/mode_manager.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/surface.h"
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
-#include "program/world/image_table.h"
-#include "program/world/world_tables.h"
+#include "program/platform/display/display.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/surfaces/surface.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/tables/world_tables.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {

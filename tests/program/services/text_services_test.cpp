@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../text/text_box_fixture.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
-#include "program/text/font_table.h"
-#include "program/world/text_box_table.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/text/writer/font_table.h"
+#include "program/text/writer/text_box_table.h"
 
 namespace velquin::testing {
 namespace {

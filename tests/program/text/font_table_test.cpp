@@ -1,14 +1,14 @@
 // The program's font table: entries made by name, looked up by exact name in
 // handle order, built on the display every mode draws into, never saved; and
 // the default and small font writers named by the settings.
-#include "program/text/font_table.h"
+#include "program/text/writer/font_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "program/platform/mode_manager.h"
-#include "program/services/program_state.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/core/program_state.h"
 #include "text_box_fixture.h"
 
 namespace velquin::testing {

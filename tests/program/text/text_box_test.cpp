@@ -1,7 +1,7 @@
 // Text boxes on a memory display: the layout of each placement with and
 // without a border set, the fill of each style and the border tiles read back
 // from the back buffer's pixels, and the settings read at every draw.
-#include "program/text/text_box.h"
+#include "program/text/writer/text_box.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "program/platform/sprite_set.h"
+#include "program/platform/sprites/sprite_set.h"
 #include "text_box_fixture.h"
 
 namespace velquin::testing {

@@ -1,4 +1,4 @@
-#include "program/text/text_writer.h"
+#include "program/text/writer/text_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../platform/game_dir_fixture.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/sprite_set.h"
-#include "program/platform/surface.h"
-#include "program/services/service_tables.h"
-#include "program/world/variable_table.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/sprites/sprite_set.h"
+#include "program/platform/surfaces/surface.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/variables/variable_table.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "probe_fixture.h"
-#include "program/world/object_collisions.h"
+#include "program/world/collision/object_collisions.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

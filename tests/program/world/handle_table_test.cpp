@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "program/world/name_table.h"
+#include "program/world/tables/name_table.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/include/scramble.h"
-#include "program/world/image_table.h"
+#include "program/world/animations/image_table.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "probe_fixture.h"
-#include "program/world/message_queue.h"
+#include "program/world/objects/message_queue.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
-#include "program/world/name_table.h"
-#include "program/world/world_tables.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/world/tables/name_table.h"
+#include "program/world/tables/world_tables.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "probe_fixture.h"
-#include "program/world/map_table.h"
+#include "program/world/maps/map_table.h"
 
 namespace velquin {
 namespace {

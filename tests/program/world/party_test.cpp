@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "program/services/engine_services.h"
-#include "program/world/variable_table.h"
-#include "program/world/world_tables.h"
+#include "program/services/table/service_table.h"
+#include "program/world/variables/variable_table.h"
+#include "program/world/tables/world_tables.h"
 #include "saved_bytes.h"
 
 namespace velquin {

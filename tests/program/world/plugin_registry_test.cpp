@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "probe_fixture.h"
-#include "program/world/plugin_ref_list.h"
+#include "program/world/objects/plugin_ref_list.h"
 #include "saved_table_bytes.h"
 
 namespace velquin {

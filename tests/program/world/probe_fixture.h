@@ -9,8 +9,8 @@
 
 #include "os/game_files.h"
 #include "probe/probe_exports.h"
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
 #include "world_fixture.h"
 
 namespace velquin::testing {

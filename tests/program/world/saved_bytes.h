@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "program/world/variable_table.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 

@@ -1,10 +1,10 @@
-#include "program/world/text_box_table.h"
+#include "program/text/writer/text_box_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "program/services/service_tables.h"
+#include "program/services/table/program_tables.h"
 
 namespace velquin {
 namespace {

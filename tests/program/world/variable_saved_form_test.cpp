@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plugins/include/scramble.h"
-#include "program/world/variable_table.h"
+#include "program/world/variables/variable_table.h"
 #include "saved_bytes.h"
 
 namespace velquin {

@@ -3,10 +3,10 @@
 #include "os/game_files.h"
 #include "os/library.h"
 #include "plugins/include/plugin_info.h"
-#include "program/services/engine_services.h"
-#include "program/services/service_tables.h"
-#include "program/world/variable_table.h"
-#include "program/world/world_tables.h"
+#include "program/services/table/service_table.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/variables/variable_table.h"
+#include "program/world/tables/world_tables.h"
 
 namespace velquin {
 namespace {

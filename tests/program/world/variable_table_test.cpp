@@ -1,4 +1,4 @@
-#include "program/world/variable_table.h"
+#include "program/world/variables/variable_table.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "program/platform/game_mode.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/program_state.h"
-#include "program/world/game_object_table.h"
-#include "program/world/message_queue.h"
-#include "program/world/name_table.h"
-#include "program/world/world_tables.h"
+#include "program/platform/modes/game_mode.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/core/program_state.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/tables/name_table.h"
+#include "program/world/tables/world_tables.h"
 
 namespace velquin::testing {
 

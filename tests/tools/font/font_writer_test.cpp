@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "program/platform/display.h"
-#include "program/platform/pcx_reader.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/sprite_set.h"
+#include "program/platform/display/display.h"
+#include "program/platform/pictures/pcx_reader.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/sprites/sprite_set.h"
 #include "tests/program/platform/game_dir_fixture.h"
 #include "tools/font/bitmap_font.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../sample_art_fixture.h"
-#include "program/platform/sprite_set.h"
+#include "program/platform/sprites/sprite_set.h"
 
 namespace velquin {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../sample_art_fixture.h"
-#include "program/platform/sprite_set.h"
-#include "program/text/text_box.h"
+#include "program/platform/sprites/sprite_set.h"
+#include "program/text/writer/text_box.h"
 
 namespace velquin {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "plugins/include/messages.h"
-#include "program/world/collision_grid.h"
+#include "program/world/collision/collision_grid.h"
 
 namespace velquin {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "program/world/game_object_table.h"
-#include "program/world/message_queue.h"
-#include "program/world/world_tables.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/tables/world_tables.h"
 
 namespace velquin {
 namespace {

@@ -11,13 +11,13 @@
 
 #include "os/game_files.h"
 #include "plugins/include/messages.h"
-#include "program/platform/display.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
-#include "program/world/game_object_table.h"
-#include "program/world/map_table.h"
-#include "program/world/play_mode.h"
+#include "program/platform/display/display.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/world/maps/map_table.h"
+#include "program/world/play/play_mode.h"
 #include "test_player/play_tester_exports.h"
 
 namespace velquin {

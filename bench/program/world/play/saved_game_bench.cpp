@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/engine_services.h"
-#include "program/services/program_state.h"
-#include "program/services/service_tables.h"
-#include "program/world/play_mode.h"
-#include "program/world/saved_game.h"
-#include "program/world/variable_table.h"
+#include "program/platform/display/display.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/play/play_mode.h"
+#include "program/world/saves/saved_game.h"
+#include "program/world/variables/variable_table.h"
 #include "test_player/play_tester_exports.h"
 
 namespace velquin {

@@ -8,8 +8,8 @@
 
 #include "../game_dir_fixture.h"
 #include "input_fixture.h"
-#include "program/platform/input_actions.h"
-#include "program/world/variable_table.h"
+#include "program/platform/input/input_actions.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 namespace {

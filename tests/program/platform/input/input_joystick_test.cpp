@@ -7,7 +7,7 @@
 #include <string>
 
 #include "input_fixture.h"
-#include "program/platform/input_actions.h"
+#include "program/platform/input/input_actions.h"
 
 namespace velquin::testing {
 namespace {

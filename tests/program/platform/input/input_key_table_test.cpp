@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "program/platform/key_table.h"
+#include "program/platform/input/key_table.h"
 
 namespace velquin {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "input_fixture.h"
 #include "os/window.h"
-#include "program/platform/input_actions.h"
+#include "program/platform/input/input_actions.h"
 
 namespace velquin::testing {
 namespace {

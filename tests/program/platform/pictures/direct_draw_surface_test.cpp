@@ -1,12 +1,12 @@
-#include "program/platform/direct_draw_surface.h"
+#include "program/platform/display/direct_draw_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "picture_fixtures.h"
-#include "program/platform/memory_surface.h"
-#include "program/platform/pixel_ops.h"
+#include "program/platform/surfaces/memory_surface.h"
+#include "program/platform/pixels/pixel_ops.h"
 
 namespace velquin {
 namespace {

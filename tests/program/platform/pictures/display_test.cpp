@@ -1,11 +1,11 @@
-#include "program/platform/display.h"
+#include "program/platform/display/display.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "picture_fixtures.h"
-#include "program/platform/dib_surface.h"
+#include "program/platform/display/dib_surface.h"
 
 namespace velquin {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "program/platform/display.h"
-#include "program/platform/sprite_set.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<velquin::NpxContents> contents = velquin::ParseNpx({data, size});

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "program/platform/pcx_reader.h"
+#include "program/platform/pictures/pcx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<velquin::Surface> file(velquin::ReadPcx({data, size}));

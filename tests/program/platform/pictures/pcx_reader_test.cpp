@@ -1,4 +1,4 @@
-#include "program/platform/pcx_reader.h"
+#include "program/platform/pictures/pcx_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "../game_dir_fixture.h"
 #include "../surface_fixture.h"
-#include "program/platform/palette.h"
-#include "program/platform/surface.h"
+#include "program/platform/pixels/palette.h"
+#include "program/platform/surfaces/surface.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {

@@ -9,8 +9,8 @@
 
 #include "../surface_fixture.h"
 #include "os/window.h"
-#include "program/platform/direct_draw_surface.h"
-#include "program/platform/display.h"
+#include "program/platform/display/direct_draw_surface.h"
+#include "program/platform/display/display.h"
 
 namespace velquin {
 namespace {

@@ -1,11 +1,11 @@
-#include "program/platform/sprite_cache.h"
+#include "program/platform/sprites/sprite_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "picture_fixtures.h"
-#include "program/platform/display.h"
+#include "program/platform/display/display.h"
 
 namespace velquin {
 namespace {

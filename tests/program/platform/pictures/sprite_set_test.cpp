@@ -1,11 +1,11 @@
-#include "program/platform/sprite_set.h"
+#include "program/platform/sprites/sprite_set.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "picture_fixtures.h"
-#include "program/platform/display.h"
+#include "program/platform/display/display.h"
 
 namespace velquin {
 namespace {

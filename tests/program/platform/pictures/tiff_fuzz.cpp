@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "program/platform/tiff_reader.h"
+#include "program/platform/pictures/tiff_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<velquin::Surface> picture(velquin::ReadTiff({data, size}));

@@ -1,4 +1,4 @@
-#include "program/platform/tiff_reader.h"
+#include "program/platform/pictures/tiff_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 
 #include "../../platform/game_dir_fixture.h"
 #include "os/clock.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/startup.h"
-#include "program/world/animation_table.h"
-#include "program/world/image_table.h"
-#include "program/world/world_tables.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/main/startup.h"
+#include "program/world/animations/animation_table.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/tables/world_tables.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {

@@ -5,7 +5,7 @@
 #include "../saved_table_bytes.h"
 #include "animation_fixture.h"
 #include "plugins/include/scramble.h"
-#include "program/services/engine_services.h"
+#include "program/services/table/service_table.h"
 
 namespace velquin {
 namespace {

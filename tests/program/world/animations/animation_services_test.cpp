@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "animation_fixture.h"
-#include "program/services/engine_services.h"
+#include "program/services/table/service_table.h"
 
 namespace velquin {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "animation_fixture.h"
-#include "program/services/engine_services.h"
+#include "program/services/table/service_table.h"
 
 namespace velquin {
 namespace {

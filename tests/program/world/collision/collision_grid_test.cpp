@@ -1,4 +1,4 @@
-#include "program/world/collision_grid.h"
+#include "program/world/collision/collision_grid.h"
 
 #include <gtest/gtest.h>
 

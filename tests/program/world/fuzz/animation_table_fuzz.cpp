@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "program/world/animation_table.h"
+#include "program/world/animations/animation_table.h"
 #include "table_load_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // table that loads saves to bytes that load back to the same save.
 #include <cstdint>
 
-#include "program/world/name_table.h"
+#include "program/world/tables/name_table.h"
 #include "table_load_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

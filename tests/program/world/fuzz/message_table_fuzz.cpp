@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/world/message_queue.h"
-#include "program/world/world_tables.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/tables/world_tables.h"
 #include "saved_table_bytes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/world/game_object_table.h"
+#include "program/world/objects/game_object_table.h"
 #include "saved_table_bytes.h"
 
 namespace {

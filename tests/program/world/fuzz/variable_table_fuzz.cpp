@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/world/variable_table.h"
+#include "program/world/variables/variable_table.h"
 
 namespace {
 

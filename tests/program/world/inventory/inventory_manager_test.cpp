@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "inventory_fixture.h"
-#include "program/platform/mode_manager.h"
-#include "program/services/service_tables.h"
-#include "program/world/variable_table.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plugins/include/scramble.h"
-#include "program/world/item_table.h"
+#include "program/world/inventory/item_table.h"
 #include "tools/inventory/item_source.h"
 #include "tools/inventory/item_table_writer.h"
 

@@ -1,4 +1,4 @@
-#include "program/world/draw_layers.h"
+#include "program/world/layers/draw_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "program/platform/memory_surface.h"
+#include "program/platform/surfaces/memory_surface.h"
 #include "tests/program/world/maps/map_fixtures.h"
 
 namespace velquin {

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "program/world/map.h"
+#include "program/world/maps/map.h"
 #include "tests/program/world/maps/map_fixtures.h"
 
 namespace velquin {

@@ -1,4 +1,4 @@
-#include "program/world/map_file.h"
+#include "program/world/maps/map_file.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "program/platform/memory_surface.h"
-#include "program/world/map_art.h"
-#include "program/world/map_file.h"
+#include "program/platform/surfaces/memory_surface.h"
+#include "program/world/maps/map_art.h"
+#include "program/world/maps/map_file.h"
 #include "tools/map/map_writer.h"
 
 namespace velquin::testing {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/memory_surface.h"
-#include "program/platform/sprite_cache.h"
-#include "program/world/map.h"
-#include "program/world/map_file.h"
-#include "program/world/sprite_cache_art.h"
+#include "program/platform/display/display.h"
+#include "program/platform/surfaces/memory_surface.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/world/maps/map.h"
+#include "program/world/maps/map_file.h"
+#include "program/world/maps/sprite_cache_art.h"
 #include "tools/map/map_writer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "program/world/map.h"
+#include "program/world/maps/map.h"
 
 #include <gtest/gtest.h>
 

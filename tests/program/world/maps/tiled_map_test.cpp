@@ -6,7 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "program/world/map.h"
+#include "program/world/maps/map.h"
 #include "tools/map/map_dump.h"
 #include "tools/map/map_writer.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "play_fixture.h"
-#include "program/platform/startup.h"
-#include "program/world/name_table.h"
+#include "program/main/startup.h"
+#include "program/world/tables/name_table.h"
 
 namespace velquin::testing {
 namespace {

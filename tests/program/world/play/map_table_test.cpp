@@ -1,11 +1,11 @@
-#include "program/world/map_table.h"
+#include "program/world/maps/map_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "play_fixture.h"
-#include "program/world/map_spawner.h"
+#include "program/world/maps/map_spawner.h"
 
 namespace velquin::testing {
 namespace {

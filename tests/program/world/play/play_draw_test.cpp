@@ -8,12 +8,12 @@
 
 #include "os/clock.h"
 #include "play_fixture.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/surface.h"
-#include "program/world/camera.h"
-#include "program/world/image_table.h"
-#include "program/world/map_picture_list.h"
-#include "program/world/screen_effects.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/surfaces/surface.h"
+#include "program/world/play/camera.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/play/map_picture_list.h"
+#include "program/world/play/screen_effects.h"
 
 namespace velquin::testing {
 namespace {

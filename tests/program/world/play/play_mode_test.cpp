@@ -2,10 +2,10 @@
 
 #include "os/keyboard.h"
 #include "play_fixture.h"
-#include "program/platform/input_manager.h"
-#include "program/services/service_tables.h"
-#include "program/world/image_table.h"
-#include "program/world/name_table.h"
+#include "program/platform/input/input_manager.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/tables/name_table.h"
 
 namespace velquin::testing {
 namespace {

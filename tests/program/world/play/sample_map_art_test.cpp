@@ -4,10 +4,10 @@
 #include <set>
 
 #include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
-#include "program/world/map.h"
-#include "program/world/sprite_cache_art.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/world/maps/map.h"
+#include "program/world/maps/sprite_cache_art.h"
 
 namespace velquin {
 namespace {

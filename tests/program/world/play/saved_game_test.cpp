@@ -1,4 +1,4 @@
-#include "program/world/saved_game.h"
+#include "program/world/saves/saved_game.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,13 +11,13 @@
 
 #include "os/keyboard.h"
 #include "play_fixture.h"
-#include "program/platform/input_actions.h"
-#include "program/platform/input_manager.h"
-#include "program/platform/key_table.h"
-#include "program/services/service_tables.h"
-#include "program/world/map_picture_list.h"
-#include "program/world/screen_effects.h"
-#include "program/world/variable_table.h"
+#include "program/platform/input/input_actions.h"
+#include "program/platform/input/input_manager.h"
+#include "program/platform/input/key_table.h"
+#include "program/services/table/program_tables.h"
+#include "program/world/play/map_picture_list.h"
+#include "program/world/play/screen_effects.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 namespace {

@@ -1,10 +1,10 @@
-#include "program/world/sprite_cache_art.h"
+#include "program/world/maps/sprite_cache_art.h"
 
 #include <gtest/gtest.h>
 
 #include "os/game_files.h"
-#include "program/platform/display.h"
-#include "program/platform/sprite_cache.h"
+#include "program/platform/display/display.h"
+#include "program/platform/sprites/sprite_cache.h"
 
 namespace velquin {
 namespace {

@@ -1,7 +1,7 @@
 // The status bar's panel contents: which objects it shows, the digits with
 // their tints, the gauges and the clamping of values out of range, read back
 // from the pixels of a memory surface.
-#include "program/world/status_bar.h"
+#include "program/world/play/status_bar.h"
 
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@
 #include "messages.h"
 #include "play_fixture.h"
 #include "player_data.h"
-#include "program/platform/sprite_cache.h"
-#include "program/platform/surface.h"
-#include "program/world/animation_player.h"
-#include "program/world/variable_table.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/surfaces/surface.h"
+#include "program/world/animations/animation_player.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "program/world/step_clock.h"
+#include "program/world/play/step_clock.h"
 
 #include <gtest/gtest.h>
 

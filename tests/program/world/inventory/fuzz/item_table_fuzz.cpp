@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "program/world/item_table.h"
+#include "program/world/inventory/item_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::tmpfile();

@@ -1,0 +1,46 @@
+// The program-wide state that the engine services share: the managers made on
+// first use and the world-wide values the services read and write.
+#pragma once
+
+#include <cstdint>
+
+#include "program/world/objects/plugin_registry.h"
+
+namespace velquin {
+
+class ModeManager;
+class InputManager;
+class MidiPlayer;
+class CdAudio;
+class GameMode;
+class PluginRefList;
+struct WorldTables;
+
+struct ProgramState {
+    ModeManager* modeManager = nullptr;
+    InputManager* inputManager = nullptr;
+    MidiPlayer* midiPlayer = nullptr;
+    CdAudio* cdAudio = nullptr;
+    // The current play mode; at most one exists. Beside it, its own world
+    // tables and plug-in references, which the object swap and the plug-in
+    // services reach.
+    GameMode* playMode = nullptr;
+    WorldTables* playTables = nullptr;
+    PluginRefList* playPlugins = nullptr;
+    // Every loaded plug-in library, from before start-up to shut-down.
+    PluginRegistry plugins;
+    bool musicEnabled = true;
+    double cameraX = 0.0;
+    double cameraY = 0.0;
+    uint32_t shownMap = 0;
+    uint32_t requestedMap = 0;
+    uint32_t speaker = 0;
+};
+
+ProgramState& Program();
+
+// Releases every manager that exists, in the shut-down's order, and forgets
+// it; then frees the plug-in libraries, whose code nothing runs any more.
+void ShutdownServices();
+
+}  // namespace velquin

@@ -1,0 +1,5 @@
+#include "program/main/main_window.h"
+
+int main() {
+    return velquin::WinMain();
+}

@@ -1,0 +1,56 @@
+#include "program/main/main_window.h"
+
+#include "os/window.h"
+#include "program/main/startup.h"
+
+namespace velquin {
+
+std::unique_ptr<os::Window> CreateMainWindow() {
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    os::GetDesktopSize(desktopWidth, desktopHeight);
+    if (desktopWidth <= 0 || desktopHeight <= 0) {
+        desktopWidth = 1024;
+        desktopHeight = 768;
+    }
+    std::unique_ptr<os::Window> window = os::Window::Create(
+        "Velquin", desktopWidth / 8, desktopHeight / 8, desktopWidth / 2, desktopHeight / 2);
+    if (window != nullptr) {
+        window->SetIcon("Res\\velquin.ico");
+    }
+    return window;
+}
+
+int RunMessageLoop(os::Window& window) {
+    for (;;) {
+        os::WindowMessage message;
+        while (window.PeekMessage(message)) {
+            if (message.kind == os::MessageKind::Quit) {
+                return static_cast<int>(message.wParam);
+            }
+            MainWndProc(message);
+        }
+        RunFrame();
+    }
+}
+
+int WinMain() {
+    if (!os::InitVideo()) {
+        return 0;
+    }
+    int exitCode = 0;
+    {
+        std::unique_ptr<os::Window> window = CreateMainWindow();
+        if (window != nullptr) {
+            if (StartGame(window.get())) {
+                exitCode = RunMessageLoop(*window);
+            }
+            Shutdown();
+            Platform().mainWindow = nullptr;
+        }
+    }
+    os::ShutdownVideo();
+    return exitCode;
+}
+
+}  // namespace velquin

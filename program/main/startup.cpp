@@ -1,0 +1,203 @@
+#include "program/main/startup.h"
+
+#include <cstdio>
+
+#include "os/clock.h"
+#include "os/random.h"
+#include "os/window.h"
+#include "plugins/include/plugin_info.h"
+#include "program/media/music/cd_audio.h"
+#include "program/media/music/midi_player.h"
+#include "program/platform/display/display.h"
+#include "program/platform/input/input_manager.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/services/table/program_tables.h"
+
+namespace velquin {
+namespace {
+
+constexpr int kFallbackWidth = 640;
+constexpr int kFallbackHeight = 480;
+constexpr uint32_t kStartupSongWait = 1000;
+constexpr int kBindingPlayers = 4;
+constexpr uint32_t kInactiveSleep = 10;
+// The shortest frame: vsync paces presented frames on a real screen; this keeps
+// frames that present nothing, or screens without vsync, from spinning.
+constexpr uint32_t kShortestFrame = 8;
+
+Display* MakeDisplay(int kind, os::Window* window, int flags) {
+    PlatformState& platform = Platform();
+    return platform.createDisplay ? platform.createDisplay(kind, window, flags)
+                                  : CreateDisplay(kind, window, flags);
+}
+
+void PlayStartupSong() {
+    ProgramState& program = Program();
+    if (program.midiPlayer == nullptr) {
+        program.midiPlayer = AcquireMidiPlayer();
+    }
+    if (program.midiPlayer != nullptr && program.midiPlayer->Load("music\\SetupGM.mid")) {
+        program.midiPlayer->Play(false);
+    }
+}
+
+// The screen display at the configured size, or at 640 by 480 when that size
+// cannot be had; false when there is no screen at all.
+bool CreateScreenDisplay(os::Window* window) {
+    PlatformState& platform = Platform();
+    DisplayConfig& config = platform.config;
+    platform.screenDisplay = MakeDisplay(kScreenDisplay, window, config.fullScreen ? 1 : 0);
+    os::SeedRandom(os::GetTickCount());
+    if (platform.screenDisplay == nullptr) {
+        return false;
+    }
+    Display* screen = platform.screenDisplay;
+    screen->SetMode(config.screenWidth, config.screenHeight, 16, config.fullScreen);
+    if (screen->GetBackBuffer() == nullptr) {
+        config.screenWidth = kFallbackWidth;
+        config.screenHeight = kFallbackHeight;
+        screen->SetMode(kFallbackWidth, kFallbackHeight, 16, config.fullScreen);
+    }
+    return screen->GetBackBuffer() != nullptr;
+}
+
+void CreateMemoryDisplay(os::Window* window) {
+    PlatformState& platform = Platform();
+    const DisplayConfig& config = platform.config;
+    platform.memoryDisplay = MakeDisplay(kMemoryDisplay, window, 1);
+    if (platform.memoryDisplay != nullptr) {
+        platform.memoryDisplay->SetMode(config.screenWidth, config.screenHeight, 16,
+                                        config.fullScreen);
+        platform.memoryDisplay->SetDepth(16);
+    }
+}
+
+// The outside plug-in that declares the game's global variables, called once.
+void RunVariablePlugin() {
+    constexpr const char* kVariablePlugin = "variable.dll";
+    PluginRegistry& plugins = Program().plugins;
+    if (!plugins.AddPlugin(kVariablePlugin)) {
+        return;
+    }
+    auto setGlobals =
+        reinterpret_cast<SetGlobalVariablesFunction>(plugins.FindExport("SetGlobalVariables"));
+    if (setGlobals != nullptr) {
+        setGlobals(&GetEngineServices());
+    }
+    plugins.ReleasePlugin(kVariablePlugin);
+}
+
+void LoadKeyBindings() {
+    ProgramState& program = Program();
+    program.inputManager = AcquireInputManager();
+    char path[32];
+    for (int player = 0; player < kBindingPlayers; ++player) {
+        std::snprintf(path, sizeof path, "config\\input%d.cfg", player);
+        program.inputManager->LoadBindings(path, player);
+    }
+}
+
+void WaitForStartupSong() {
+    uint32_t start = os::GetTickCount();
+    MidiPlayer* player = Program().midiPlayer;
+    while (player != nullptr && player->GetState() == MidiPlayer::State::Playing &&
+           os::GetTickCount() - start < kStartupSongWait) {
+    }
+}
+
+}  // namespace
+
+PlatformState& Platform() {
+    static PlatformState state;
+    return state;
+}
+
+bool StartGame(os::Window* window) {
+    PlatformState& platform = Platform();
+    ProgramState& program = Program();
+    platform.mainWindow = window;
+    platform.shutDown = false;
+    PlayStartupSong();
+    if (FindGameCD(true)) {
+        program.musicEnabled = false;
+    }
+    platform.config = ReadConfig("config\\config.cfg");
+    if (!CreateScreenDisplay(window)) {
+        return false;
+    }
+    CreateMemoryDisplay(window);
+    Surface* memoryBack =
+        platform.memoryDisplay != nullptr ? platform.memoryDisplay->GetBackBuffer() : nullptr;
+    program.modeManager = AcquireModeManager(
+        platform.screenDisplay, memoryBack != nullptr ? platform.memoryDisplay : nullptr);
+    CreateServiceTables();
+    FillEngineServices(GetEngineServices());
+    RunVariablePlugin();
+    LoadKeyBindings();
+    program.modeManager->window = window;
+    os::ShowCursor(false);
+    WaitForStartupSong();
+    program.modeManager->OpenMenu("intro", nullptr);
+    return true;
+}
+
+void MainWndProc(const os::WindowMessage& message) {
+    PlatformState& platform = Platform();
+    if (InputManager* input = Program().inputManager) {
+        input->HandleWindowMessage(message);
+    }
+    switch (message.kind) {
+        case os::MessageKind::Destroy:
+            Shutdown();
+            if (platform.mainWindow != nullptr) {
+                platform.mainWindow->PostQuitMessage(0);
+            }
+            break;
+        case os::MessageKind::ActivateApp:
+            platform.applicationActive = message.wParam != 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void RunFrame() {
+    PlatformState& platform = Platform();
+    ModeManager* manager = Program().modeManager;
+    if (!platform.applicationActive || manager == nullptr) {
+        os::Sleep(kInactiveSleep);
+        return;
+    }
+    uint64_t frameStart = os::RealTimeMs();
+    if (!manager->Update()) {
+        Shutdown();
+        if (platform.mainWindow != nullptr) {
+            platform.mainWindow->PostQuitMessage(0);
+        }
+        return;
+    }
+    uint64_t elapsed = os::RealTimeMs() - frameStart;
+    if (elapsed < kShortestFrame) {
+        os::Sleep(static_cast<uint32_t>(kShortestFrame - elapsed));
+    }
+}
+
+void Shutdown() {
+    PlatformState& platform = Platform();
+    if (platform.shutDown) {
+        return;
+    }
+    platform.shutDown = true;
+    ShutdownServices();
+    DeleteServiceTables();
+    os::ShowCursor(true);
+    delete platform.screenDisplay;
+    platform.screenDisplay = nullptr;
+    delete platform.memoryDisplay;
+    platform.memoryDisplay = nullptr;
+    Program().modeManager = nullptr;
+}
+
+}  // namespace velquin

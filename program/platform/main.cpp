@@ -1,5 +1,0 @@
-#include "program/platform/main_window.h"
-
-int main() {
-    return velquin::WinMain();
-}

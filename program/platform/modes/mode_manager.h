@@ -1,0 +1,84 @@
+// The stack of open game modes, driven once per frame.
+//
+// Modes are kept oldest first. Each frame deletes the modes that closed, draws
+// the running ones oldest first into one back buffer, presents it, then enters
+// the new ones and calculates the running ones newest first.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string_view>
+
+#include "program/platform/modes/game_mode.h"
+
+namespace os {
+class Window;
+}
+
+namespace velquin {
+
+class Display;
+class MenuMode;
+class PlayMode;
+
+class ModeManager {
+  public:
+    ModeManager(Display* screen, Display* back);
+    virtual ~ModeManager();
+
+    ModeManager(const ModeManager&) = delete;
+    ModeManager& operator=(const ModeManager&) = delete;
+
+    void SetDisplay(Display* screen);
+    // Starts over on these displays (the back display may be null).
+    void UseDisplays(Display* screen, Display* back);
+
+    // Appends a mode built by an open operation; the manager owns it from now on.
+    void AppendMode(GameMode* mode, bool makeActive);
+    // The display a new mode is built on: the back display when there is one.
+    Display* ModeDisplay() const;
+
+    MenuMode* OpenMenu(const char* name, const void* params);
+    // Appended and made active; null, making nothing, while a play mode exists.
+    PlayMode* OpenPlayMode();
+
+    MenuMode* FindMenu(std::string_view name) const;
+    void CloseMode(GameMode* mode);
+    bool Update();
+    // The back display's picture onto the screen display, presented now.
+    void PresentBackBuffer();
+
+    // Deletes every mode (newest last), leaving the list empty.
+    void DeleteAllModes();
+
+    const std::list<GameMode*>& Modes() const { return modes_; }
+    GameMode* ActiveMode() const { return activeMode_; }
+    void SetActiveMode(GameMode* mode) { activeMode_ = mode; }
+
+    os::Window* window = nullptr;
+    bool dirty = false;
+    bool noBackDisplay = true;
+    int32_t presentArgument = 0;
+
+  private:
+    void DeleteClosedAndDrawRunning();
+    void PresentFrame();
+    void EnterAndCalcNewestFirst();
+    void PollInput();
+
+    GameMode* activeMode_ = nullptr;
+    std::list<GameMode*> modes_;
+    Display* screenDisplay_ = nullptr;
+    Display* backDisplay_ = nullptr;
+};
+
+// The one manager, made on first use; each call counts one more user.
+ModeManager* AcquireModeManager(Display* screen, Display* back);
+// One user less; at zero every mode is deleted and the displays forgotten, but
+// the manager stays.
+void ReleaseModeManager();
+// Users counted now (for tests and the shut-down's checks).
+int ModeManagerUseCount();
+
+}  // namespace velquin

@@ -1,0 +1,167 @@
+#include "program/platform/pictures/pcx_reader.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "program/core/file_bytes.h"
+#include "program/platform/pixels/palette.h"
+
+namespace velquin {
+namespace {
+
+constexpr uint8_t kRunMark = 0xC0;
+
+// Where decoded bytes go: lines of bytesPerLine bytes, one line per row for
+// one plane, red, green and blue lines per row for three planes (stored blue
+// byte first). Bytes beyond the row length are dropped.
+class LineWriter {
+  public:
+    LineWriter(Surface& target, uint8_t* pixels, int bytesPerLine, int planes)
+        : pixels_(pixels),
+          pitch_(target.pitch),
+          rowLength_(target.rowLength),
+          height_(target.height),
+          bytesPerLine_(bytesPerLine),
+          planes_(planes) {}
+
+    bool Done() const { return row_ >= height_; }
+
+    void Put(uint8_t value) {
+        if (column_ < rowLength_) {
+            uint8_t* line = pixels_ + static_cast<ptrdiff_t>(row_) * pitch_;
+            line[planes_ == 1 ? column_ : 3 * column_ + 2 - plane_] = value;
+        }
+        if (++column_ == bytesPerLine_) {
+            column_ = 0;
+            if (++plane_ == planes_) {
+                plane_ = 0;
+                ++row_;
+            }
+        }
+    }
+
+  private:
+    uint8_t* pixels_;
+    int pitch_;
+    int rowLength_;
+    int height_;
+    int bytesPerLine_;
+    int planes_;
+    int row_ = 0;
+    int column_ = 0;
+    int plane_ = 0;
+};
+
+void DecodeRuns(std::span<const uint8_t> coded, LineWriter& writer) {
+    size_t i = 0;
+    while (!writer.Done() && i < coded.size()) {
+        const uint8_t b = coded[i++];
+        if (b < kRunMark) {
+            writer.Put(b);
+            continue;
+        }
+        if (i == coded.size()) {
+            return;
+        }
+        const uint8_t value = coded[i++];
+        for (int n = b - kRunMark; n > 0 && !writer.Done(); --n) {
+            writer.Put(value);
+        }
+    }
+}
+
+// A cleared surface of the size and depth with the coded lines decoded into
+// it; null when the geometry is refused or the surface cannot be made.
+std::unique_ptr<Surface> DecodePlanes(std::span<const uint8_t> coded, int width, int height,
+                                      int bytesPerLine, int planes) {
+    if (!IsSanePictureSize(width, height) || bytesPerLine <= 0) {
+        return nullptr;
+    }
+    std::unique_ptr<Surface> surface(CreateMemorySurface(width, height, planes == 1 ? 8 : 24));
+    if (surface == nullptr || !surface->valid) {
+        return nullptr;
+    }
+    surface->Clear(0);
+    auto* pixels = static_cast<uint8_t*>(surface->Lock(kLockWrite));
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    LineWriter writer(*surface, pixels, bytesPerLine, planes);
+    DecodeRuns(coded, writer);
+    surface->Unlock();
+    return surface;
+}
+
+void GivePalette(Surface& surface, std::span<const uint8_t> triples) {
+    auto* palette = new Palette();
+    for (int i = 0; i < Palette::kEntries; ++i) {
+        palette->entries[i] = {triples[3 * i], triples[3 * i + 1], triples[3 * i + 2], 0};
+    }
+    surface.SetPalette(palette);
+}
+
+}  // namespace
+
+bool IsSanePictureSize(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
+Surface* DecodePcx8(const uint8_t* data, int width, int height, int bytesPerLine, size_t size) {
+    // The palette ends the data: shorter data hold no picture.
+    if (data == nullptr || size < kPcxPaletteSize) {
+        return nullptr;
+    }
+    std::span<const uint8_t> all(data, size);
+    std::unique_ptr<Surface> surface =
+        DecodePlanes(all.first(size - kPcxPaletteSize), width, height, bytesPerLine, 1);
+    if (surface != nullptr) {
+        GivePalette(*surface, all.last(kPcxPaletteSize));
+    }
+    return surface.release();
+}
+
+Surface* DecodePcx24(const uint8_t* data, int width, int height, int bytesPerLine, size_t size) {
+    if (data == nullptr) {
+        return nullptr;
+    }
+    return DecodePlanes({data, size}, width, height, bytesPerLine, 3).release();
+}
+
+Surface* DecodePcx(const uint8_t* data, int width, int height, int planes, int bytesPerLine,
+                   size_t size) {
+    switch (planes) {
+        case 1:
+            return DecodePcx8(data, width, height, bytesPerLine, size);
+        case 3:
+            return DecodePcx24(data, width, height, bytesPerLine, size);
+        default:
+            return nullptr;
+    }
+}
+
+Surface* ReadPcx(std::span<const uint8_t> file) {
+    if (file.size() <= kPcxHeaderSize) {
+        return nullptr;
+    }
+    ByteReader header(file);
+    header.Seek(4);
+    const int xMin = header.U16();
+    const int yMin = header.U16();
+    const int xMax = header.U16();
+    const int yMax = header.U16();
+    const int planes = file[65];
+    header.Seek(66);
+    const int bytesPerLine = header.U16();
+    std::span<const uint8_t> data = file.subspan(kPcxHeaderSize);
+    return DecodePcx(data.data(), xMax - xMin + 1, yMax - yMin + 1, planes, bytesPerLine,
+                     data.size());
+}
+
+Surface* LoadPcxFile(std::string_view path) {
+    std::optional<std::vector<uint8_t>> file = ReadGameFileBytes(path);
+    return file ? ReadPcx(*file) : nullptr;
+}
+
+}  // namespace velquin

@@ -1,0 +1,243 @@
+// The 16-bit raster routines, common to both layouts and per layout (5-5-5, 5-6-5).
+#include <bit>
+#include <cstring>
+
+#include "program/platform/pixels/pixel_ops.h"
+#include "program/platform/pixels/pixel_rows.h"
+
+namespace velquin {
+
+namespace {
+
+// A colour channel: its lowest bit and its width.
+struct Channel {
+    int shift;
+    int bits;
+};
+
+struct Layout555 {
+    // Clears the bit each channel receives from the one above when halving.
+    static constexpr uint16_t kHalfMask = 0x3DEF;
+    static constexpr Channel kRed{10, 5};
+    static constexpr Channel kGreen{5, 5};
+    static constexpr Channel kBlue{0, 5};
+    // Bit 15 is ignored, so a source that is black apart from it is skipped too.
+    static constexpr uint16_t kColourBits = 0x7FFF;
+};
+
+struct Layout565 {
+    static constexpr uint16_t kHalfMask = 0x7BEF;
+    static constexpr Channel kRed{11, 5};
+    static constexpr Channel kGreen{5, 6};
+    static constexpr Channel kBlue{0, 5};
+    static constexpr uint16_t kColourBits = 0xFFFF;
+};
+
+template <typename Layout>
+uint16_t Half(uint32_t pixel) {
+    return static_cast<uint16_t>((pixel & 0xFFFF) >> 1) & Layout::kHalfMask;
+}
+
+uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a, Channel channel) {
+    const uint32_t mask = (1u << channel.bits) - 1;
+    const uint32_t sc = (s >> channel.shift) & mask;
+    const uint32_t dc = (d >> channel.shift) & mask;
+    return ((a * sc + (256 - a) * dc) >> 8) << channel.shift;
+}
+
+// Applies a pair formula to each pair of a row, then to an odd last pixel alone
+// with zero in the upper half of both values.
+template <uint32_t (*Pair)(uint32_t, uint32_t)>
+void ForEachPair(const BlitRect& rect) {
+    ForEachRow<2, 2>(rect, [&](const uint8_t* source, uint8_t* destination) {
+        const int32_t pairs = rect.width / 2;
+        for (int32_t i = 0; i < pairs; ++i) {
+            uint32_t d;
+            uint32_t s;
+            std::memcpy(&d, destination + 4 * i, 4);
+            std::memcpy(&s, source + 4 * i, 4);
+            const uint32_t result = Pair(d, s);
+            std::memcpy(destination + 4 * i, &result, 4);
+        }
+        if (rect.width % 2 != 0) {
+            const ptrdiff_t last = ptrdiff_t{rect.width - 1} * 2;
+            uint16_t d;
+            uint16_t s;
+            std::memcpy(&d, destination + last, 2);
+            std::memcpy(&s, source + last, 2);
+            const auto result = static_cast<uint16_t>(Pair(d, s));
+            std::memcpy(destination + last, &result, 2);
+        }
+    });
+}
+
+// Every channel whose top bit is marked in c becomes all ones.
+uint32_t FillMarkedChannels(uint32_t sum, uint32_t c) {
+    return sum | c | (c >> 1) | (c >> 2) | (c >> 3) | (c >> 4);
+}
+
+// Every channel whose borrow is marked in b becomes 0.
+uint32_t ClearBorrowedChannels(uint32_t diff, uint32_t b) {
+    const uint32_t m = std::rotr(~b, 1);
+    return diff & m & std::rotr(m, 1) & std::rotr(m, 2) & std::rotr(m, 3) & std::rotr(m, 4);
+}
+
+constexpr uint32_t kCarryBits555 = 0x84208420;
+constexpr uint32_t kCarryBits565 = 0x84108410;
+
+template <typename Layout>
+struct Routines {
+    static void BlendAlpha(const BlitRect& rect, int32_t level) {
+        const uint32_t a = static_cast<uint32_t>(level) & 255;
+        ForEachPixel<uint16_t>(rect, [a](uint16_t s, uint16_t d) -> uint16_t {
+            if ((s & Layout::kColourBits) == 0) {
+                return d;
+            }
+            return static_cast<uint16_t>(BlendChannel(s, d, a, Layout::kRed) |
+                                         BlendChannel(s, d, a, Layout::kGreen) |
+                                         BlendChannel(s, d, a, Layout::kBlue));
+        });
+    }
+
+    static void BlendHalf(const BlitRect& rect) {
+        ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) -> uint16_t {
+            return s != 0 ? Half<Layout>(s) + Half<Layout>(d) : d;
+        });
+    }
+
+    static void ShadowHalf(const BlitRect& rect) {
+        ForEachPixel<uint16_t>(
+            rect, [](uint16_t s, uint16_t d) -> uint16_t { return s != 0 ? Half<Layout>(d) : d; });
+    }
+
+    static void TintHalf(const BlitRect& rect) {
+        const uint16_t tint = Half<Layout>(rect.colour);
+        ForEachPixel<uint16_t>(rect, [tint](uint16_t s, uint16_t d) -> uint16_t {
+            return s != 0 ? Half<Layout>(d) + tint : d;
+        });
+    }
+
+    static void FillHalf(const BlitRect& rect) {
+        const uint16_t tint = Half<Layout>(rect.colour);
+        ForEachDestinationRow<2>(rect, [&](uint8_t* row) {
+            auto* destination = reinterpret_cast<uint16_t*>(row);
+            for (int32_t i = 0; i < rect.width; ++i) {
+                destination[i] = Half<Layout>(destination[i]) + tint;
+            }
+        });
+    }
+
+    // Works on pairs: an area one pixel wide is left alone.
+    static void WashHalf(const BlitRect& rect) {
+        if (rect.width < 2) {
+            return;
+        }
+        const uint16_t tint = Half<Layout>(rect.colour);
+        ForEachPixel<uint16_t>(
+            rect, [tint](uint16_t s, uint16_t) -> uint16_t { return Half<Layout>(s) + tint; });
+    }
+};
+
+}  // namespace
+
+uint32_t AddSaturatePair555(uint32_t d, uint32_t s) {
+    const uint32_t sum = d + s;
+    const uint32_t c = ((d ^ s ^ sum) & kCarryBits555) >> 1;
+    return FillMarkedChannels(sum, c);
+}
+
+uint32_t AddSaturatePair565(uint32_t d, uint32_t s) {
+    const uint32_t dh = d >> 1;
+    const uint32_t sh = s >> 1;
+    const uint32_t sum = dh + sh;
+    const uint32_t c = ((dh ^ sh ^ sum) & kCarryBits565) >> 1;
+    return FillMarkedChannels(sum, c) << 1;
+}
+
+uint32_t SubtractSaturatePair555(uint32_t d, uint32_t s) {
+    const uint32_t diff = d - s;
+    return ClearBorrowedChannels(diff, (d ^ s ^ diff) & kCarryBits555);
+}
+
+uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
+    const uint32_t dh = d >> 1;
+    const uint32_t sh = s >> 1;
+    const uint32_t diff = dh - sh;
+    return std::rotl(ClearBorrowedChannels(diff, (dh ^ sh ^ diff) & kCarryBits565), 1);
+}
+
+void Copy16(const BlitRect& rect) {
+    CopyArea<2>(rect);
+}
+
+void CopyKeyed16(const BlitRect& rect) {
+    ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) { return s != 0 ? s : d; });
+}
+
+void FillSilhouette16(const BlitRect& rect) {
+    const auto colour = static_cast<uint16_t>(rect.colour);
+    ForEachPixel<uint16_t>(rect, [colour](uint16_t s, uint16_t d) { return s != 0 ? colour : d; });
+}
+
+void ReplaceColour16(const BlitRect& rect) {
+    const auto colour = static_cast<uint16_t>(rect.colour);
+    const auto key = static_cast<uint16_t>(rect.keyColour);
+    ForEachPixel<uint16_t>(rect, [colour, key](uint16_t s, uint16_t d) {
+        if (s == key) {
+            return colour;
+        }
+        return s != 0 ? s : d;
+    });
+}
+
+void BlendAlpha555(const BlitRect& rect, int32_t level) {
+    Routines<Layout555>::BlendAlpha(rect, level);
+}
+void BlendHalf555(const BlitRect& rect) {
+    Routines<Layout555>::BlendHalf(rect);
+}
+void ShadowHalf555(const BlitRect& rect) {
+    Routines<Layout555>::ShadowHalf(rect);
+}
+void TintHalf555(const BlitRect& rect) {
+    Routines<Layout555>::TintHalf(rect);
+}
+void FillHalf555(const BlitRect& rect) {
+    Routines<Layout555>::FillHalf(rect);
+}
+void WashHalf555(const BlitRect& rect) {
+    Routines<Layout555>::WashHalf(rect);
+}
+void AddSaturate555(const BlitRect& rect) {
+    ForEachPair<AddSaturatePair555>(rect);
+}
+void SubtractSaturate555(const BlitRect& rect) {
+    ForEachPair<SubtractSaturatePair555>(rect);
+}
+
+void BlendAlpha565(const BlitRect& rect, int32_t level) {
+    Routines<Layout565>::BlendAlpha(rect, level);
+}
+void BlendHalf565(const BlitRect& rect) {
+    Routines<Layout565>::BlendHalf(rect);
+}
+void ShadowHalf565(const BlitRect& rect) {
+    Routines<Layout565>::ShadowHalf(rect);
+}
+void TintHalf565(const BlitRect& rect) {
+    Routines<Layout565>::TintHalf(rect);
+}
+void FillHalf565(const BlitRect& rect) {
+    Routines<Layout565>::FillHalf(rect);
+}
+void WashHalf565(const BlitRect& rect) {
+    Routines<Layout565>::WashHalf(rect);
+}
+void AddSaturate565(const BlitRect& rect) {
+    ForEachPair<AddSaturatePair565>(rect);
+}
+void SubtractSaturate565(const BlitRect& rect) {
+    ForEachPair<SubtractSaturatePair565>(rect);
+}
+
+}  // namespace velquin

@@ -1,0 +1,185 @@
+#include "program/platform/sprites/sprite_set.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "program/platform/display/display.h"
+#include "program/core/file_bytes.h"
+#include "program/platform/sprites/sprite_cache.h"
+
+namespace velquin {
+namespace {
+
+constexpr size_t kNpxHeaderSize = 12;
+// The fields of a frame around its name and data: name length, width, height,
+// planes, bytes per line, data size.
+constexpr uint64_t kFrameFieldsSize = 24;
+constexpr uint64_t kCountSize = 4;
+
+std::optional<NpxFrame> ParseFrame(ByteReader& reader) {
+    NpxFrame frame;
+    std::span<const uint8_t> name = reader.Bytes(reader.U32());
+    frame.name.assign(name.begin(), name.end());
+    frame.width = reader.U32();
+    frame.height = reader.U32();
+    frame.planes = reader.U32();
+    frame.bytesPerLine = reader.U32();
+    frame.data = reader.Bytes(reader.U32());
+    if (!reader.Ok()) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+// A file field as an int argument; values beyond int's range become -1, which
+// every decoder refuses.
+int AsInt(uint32_t value) {
+    return value <= static_cast<uint32_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
+                                                                           : -1;
+}
+
+}  // namespace
+
+PictureArray::PictureArray(int32_t count)
+    : frames_(static_cast<size_t>(std::max(count, 0)), nullptr),
+      names_(static_cast<size_t>(std::max(count, 0))) {}
+
+Surface* PictureArray::GetPicture(int32_t index) const {
+    return Holds(index) ? frames_[static_cast<size_t>(index)] : nullptr;
+}
+
+void PictureArray::SetPicture(Surface* surface, int32_t index) {
+    if (Holds(index)) {
+        frames_[static_cast<size_t>(index)] = surface;
+    }
+}
+
+const char* PictureArray::GetName(int32_t index) const {
+    if (!Holds(index) || !names_[static_cast<size_t>(index)]) {
+        return nullptr;
+    }
+    return names_[static_cast<size_t>(index)]->c_str();
+}
+
+void PictureArray::SetName(std::string name, int32_t index) {
+    if (Holds(index)) {
+        names_[static_cast<size_t>(index)] = std::move(name);
+    }
+}
+
+void PictureArray::ReleasePictures(SpriteCache& cache) {
+    for (Surface*& frame : frames_) {
+        cache.ReleaseImage(frame);
+        frame = nullptr;
+    }
+}
+
+std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file) {
+    ByteReader reader(file);
+    reader.Skip(kNpxHeaderSize);
+    NpxContents contents;
+    contents.frameTime = reader.F32();
+    const uint32_t sequenceCount = reader.U32();
+    // Each sequence needs its count and each frame its fields: counts that the
+    // rest of the file cannot hold are refused before anything is allocated.
+    if (!reader.Ok() || sequenceCount > reader.Remaining() / kCountSize) {
+        return std::nullopt;
+    }
+    contents.sequences.resize(sequenceCount);
+    for (std::vector<NpxFrame>& sequence : contents.sequences) {
+        const uint32_t frameCount = reader.U32();
+        if (!reader.Ok() || frameCount > reader.Remaining() / kFrameFieldsSize) {
+            return std::nullopt;
+        }
+        sequence.reserve(frameCount);
+        for (uint32_t i = 0; i < frameCount; ++i) {
+            std::optional<NpxFrame> frame = ParseFrame(reader);
+            if (!frame) {
+                return std::nullopt;
+            }
+            sequence.push_back(std::move(*frame));
+        }
+    }
+    return contents;
+}
+
+int32_t SpriteSet::GetFrameCount(int32_t sequence) const {
+    const PictureArray* frames = Sequence(sequence);
+    return frames != nullptr ? frames->GetCount() : 0;
+}
+
+Surface* SpriteSet::GetFrame(int32_t sequence, int32_t frame) const {
+    const PictureArray* frames = Sequence(sequence);
+    return frames != nullptr ? frames->GetPicture(frame) : nullptr;
+}
+
+const char* SpriteSet::GetFrameName(int32_t sequence, int32_t frame) const {
+    const PictureArray* frames = Sequence(sequence);
+    return frames != nullptr ? frames->GetName(frame) : nullptr;
+}
+
+const PictureArray* SpriteSet::Sequence(int32_t sequence) const {
+    if (sequence < 0 || sequence >= GetSequenceCount()) {
+        return nullptr;
+    }
+    return sequences_[static_cast<size_t>(sequence)].get();
+}
+
+void SpriteSet::ReleaseImages(SpriteCache& cache) {
+    for (const std::unique_ptr<PictureArray>& sequence : sequences_) {
+        if (sequence != nullptr) {
+            sequence->ReleasePictures(cache);
+        }
+    }
+}
+
+void SpriteSet::Free() {
+    sequences_.clear();
+}
+
+template <typename MakeFrame>
+bool SpriteSet::Read(std::string_view path, MakeFrame&& makeFrame) {
+    Free();
+    std::optional<std::vector<uint8_t>> file = ReadGameFileBytes(path);
+    std::optional<NpxContents> contents = file ? ParseNpx(*file) : std::nullopt;
+    if (!contents) {
+        return false;
+    }
+    frameTime_ = contents->frameTime;
+    for (const std::vector<NpxFrame>& frames : contents->sequences) {
+        auto sequence = std::make_unique<PictureArray>(static_cast<int32_t>(frames.size()));
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const NpxFrame& frame = frames[i];
+            const auto index = static_cast<int32_t>(i);
+            auto [name, picture] = makeFrame(frame, AsInt(frame.width), AsInt(frame.height),
+                                             AsInt(frame.planes), AsInt(frame.bytesPerLine));
+            sequence->SetName(std::move(name), index);
+            sequence->SetPicture(picture, index);
+        }
+        sequences_.push_back(std::move(sequence));
+    }
+    return true;
+}
+
+bool SpriteSet::ReadNpx(std::string_view path, Display* display) {
+    return Read(path, [display](const NpxFrame& frame, int width, int height, int planes,
+                                int bytesPerLine) {
+        Surface* picture = display != nullptr ? display->CreateSurfaceFromPixels(
+                                                    frame.data.data(), width, height, planes,
+                                                    bytesPerLine, frame.data.size())
+                                              : nullptr;
+        return std::pair{frame.name, picture};
+    });
+}
+
+bool SpriteSet::ReadNpxCached(std::string_view path, SpriteCache& cache) {
+    return Read(path, [path, &cache](const NpxFrame& frame, int width, int height, int planes,
+                                     int bytesPerLine) {
+        std::string key = std::string(path) + "-" + frame.name;
+        Surface* picture = cache.AddDecodedImage(key, frame.data.data(), width, height, planes,
+                                                 bytesPerLine, frame.data.size());
+        return std::pair{std::move(key), picture};
+    });
+}
+
+}  // namespace velquin

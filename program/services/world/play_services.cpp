@@ -1,0 +1,29 @@
+// The services that open the play mode and tell whether it has the player's
+// attention.
+#include "program/platform/modes/mode_manager.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+
+namespace velquin {
+namespace {
+
+ModeManager& Manager() {
+    ProgramState& program = Program();
+    if (program.modeManager == nullptr) {
+        program.modeManager = AcquireModeManager(nullptr, nullptr);
+    }
+    return *program.modeManager;
+}
+
+}  // namespace
+
+void services::OpenPlayMode(int32_t /*unused1*/, int32_t /*unused2*/) {
+    Manager().OpenPlayMode();
+}
+
+bool services::IsPlayModeActive() {
+    const GameMode* active = Manager().ActiveMode();
+    return active != nullptr && active->kind == kPlayMode;
+}
+
+}  // namespace velquin

@@ -1,0 +1,24 @@
+// The plug-in services: exports of every loaded plug-in, and the play mode's
+// plug-in references.
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/world/objects/plugin_ref_list.h"
+
+namespace velquin {
+
+void* services::FindPluginFunction(const char* exportName) {
+    return Program().plugins.FindExport(exportName);
+}
+
+bool services::LoadPlugin(const char* file) {
+    PluginRefList* plugins = Program().playPlugins;
+    return plugins != nullptr && plugins->AddRef(file);
+}
+
+void services::UnloadPlugin(const char* file) {
+    if (PluginRefList* plugins = Program().playPlugins) {
+        plugins->Release(file);
+    }
+}
+
+}  // namespace velquin

@@ -1,0 +1,59 @@
+#include "program/text/writer/font_table.h"
+
+#include "program/services/table/service_table.h"
+#include "program/services/table/program_tables.h"
+
+namespace velquin {
+namespace {
+
+TextWriter* WriterOf(const FontEntry* entry) {
+    return entry != nullptr ? entry->writer.get() : nullptr;
+}
+
+}  // namespace
+
+void FontEntry::Init(std::string_view fontName) {
+    writer = std::make_unique<TextWriter>(ProgramModeDisplay());
+    writer->SetFont(fontName);
+    name = fontName;
+}
+
+FontEntry* FontTable::FindByName(std::string_view fontName) const {
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        FontEntry* entry = Get(handle);
+        if (entry != nullptr && entry->name == fontName) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t FontTable::CreateFont(const char* fontName) {
+    auto entry = std::make_unique<FontEntry>();
+    if (fontName != nullptr) {
+        entry->Init(fontName);
+    }
+    return Add(std::move(entry));
+}
+
+TextWriter* GetDefaultFontWriter() {
+    const char* fontName = services::GetStringVariable(kSettingsScope, "DefaultFont");
+    FontTable* fonts = FontTables();
+    return fontName != nullptr && fonts != nullptr ? WriterOf(fonts->FindByName(fontName))
+                                                   : nullptr;
+}
+
+TextWriter* GetSmallFontWriter() {
+    const char* fontName = services::GetStringVariable(kSettingsScope, "SmallFont");
+    FontTable* fonts = FontTables();
+    if (fontName == nullptr || fonts == nullptr) {
+        return nullptr;
+    }
+    FontEntry* entry = fonts->FindByName(fontName);
+    if (entry == nullptr) {
+        entry = fonts->Get(fonts->CreateFont(fontName));
+    }
+    return WriterOf(entry);
+}
+
+}  // namespace velquin

@@ -1,0 +1,30 @@
+// The world's inventories, one manager per handle.
+//
+// Saved form of an entry: the manager's (InventoryManager::Save). Clearing the
+// table destroys the managers' item objects by handle, so a world being
+// replaced clears its inventories before its objects table is loaded; a
+// loaded table tells the equipped items with NotifyEquippedItems once the
+// objects they name are in place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "program/world/tables/handle_table.h"
+#include "program/world/inventory/inventory_manager.h"
+
+namespace velquin {
+
+class InventoryTable : public HandleTableOf<InventoryManager> {
+  public:
+    // "LOAD" to the objects of the equipped items, inventory by inventory in
+    // ascending handle order.
+    void NotifyEquippedItems() const;
+
+  protected:
+    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<InventoryManager>& entry) override;
+    bool SaveEntry(const InventoryManager& entry, FILE* file) const override;
+    void DiscardLoadedEntry(InventoryManager* entry) override;
+};
+
+}  // namespace velquin

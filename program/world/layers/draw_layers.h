@@ -1,0 +1,104 @@
+// The draw layers: per map layer, the batches of sprites queued during a world
+// step, kept in a tree ordered by sort y and then sort x, drawn every frame
+// after the layer's tiles and emptied at the start of the next step. One set
+// exists at a time, program-wide, with a use count.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "program/world/layers/draw_command.h"
+
+namespace velquin {
+
+class Surface;
+
+// In map pixels; right and bottom exclusive of the view.
+struct ViewRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+struct DrawBatch {
+    std::vector<DrawCommand> commands;
+    int32_t sortX = 0;
+    int32_t sortY = 0;
+
+    // Judged on the first command alone: the whole batch is drawn or skipped.
+    bool IsVisible(const ViewRect& view) const;
+    void Execute(Surface* destination, const ViewRect& view) const;
+};
+
+// One layer's batches in a binary tree without balancing: equal sort points
+// keep their queuing order. The nodes live in one array, so drawing and
+// clearing need no recursion however deep the tree grows.
+class DrawTree {
+  public:
+    DrawTree();
+
+    void Insert(DrawBatch batch);
+    // Every batch in drawing order.
+    void Visit(const std::function<void(const DrawBatch&)>& visit) const;
+    void Draw(Surface* destination, const ViewRect& view) const;
+    // Empties the tree, adding the images its commands own to `owned`.
+    void Clear(std::vector<Surface*>& owned);
+    bool IsEmpty() const { return nodes_.size() == 1 && !nodes_[0].batch; }
+
+  private:
+    struct Node {
+        std::optional<DrawBatch> batch;
+        int32_t left = -1;
+        int32_t right = -1;
+    };
+
+    std::vector<Node> nodes_;
+};
+
+class DrawLayers {
+  public:
+    explicit DrawLayers(int treeCount);
+    ~DrawLayers();
+    DrawLayers(const DrawLayers&) = delete;
+    DrawLayers& operator=(const DrawLayers&) = delete;
+
+    int TreeCount() const { return static_cast<int>(trees_.size()); }
+    // Queues one batch; a layer out of range goes to the last tree. Answers the tree used.
+    int Add(int layer, std::vector<DrawCommand> commands, int32_t sortX, int32_t sortY);
+    // Draws one tree; a layer out of range draws the last. Answers the tree used.
+    int DrawLayer(Surface* destination, const ViewRect& view, int layer) const;
+    const DrawTree& Tree(int layer) const { return trees_[static_cast<size_t>(TreeIndex(layer))]; }
+    // Empties every tree and deletes the images that were waiting for it.
+    void Clear();
+
+    // True while a queued command draws the image.
+    bool IsQueued(const Surface* image) const;
+    // Takes over an image that a queued command still draws, to delete at the next Clear.
+    void DeleteWhenCleared(Surface* image);
+
+  private:
+    int TreeIndex(int layer) const;
+
+    std::vector<DrawTree> trees_;
+    std::vector<Surface*> retired_;
+};
+
+// The program-wide set. A set is made with layerCount + 1 trees when none
+// exists and the use count is 0; the count goes up in any case, so after one
+// release too many the next acquisition answers null.
+DrawLayers* AcquireDrawLayers(int layerCount);
+// Gives one use back, or with force all of them. The set is deleted when the
+// count comes down to 0 this way; a count below 0 deletes nothing.
+void ReleaseDrawLayers(bool force);
+DrawLayers* CurrentDrawLayers();
+int DrawLayersUseCount();
+
+// Deletes a picture, or, while a queued command still draws it, hands it to
+// the draw layers to delete when they are cleared. Owners that free pictures
+// during a world step call it in place of delete.
+void DisposeSurface(Surface* image);
+
+}  // namespace velquin

@@ -1,0 +1,121 @@
+#include "program/world/maps/map_table.h"
+
+#include <cstring>
+
+#include "program/core/saved_file.h"
+
+namespace velquin {
+
+bool MapHolder::Load(const char* name) {
+    fileName = name != nullptr ? name : "";
+    const bool read = name != nullptr && map.Read(fileName);
+    grid = std::make_unique<CollisionGrid>(map.LayerCount(), 0, 0, CollisionGrid::kOneCell);
+    return read;
+}
+
+MapTable::~MapTable() {
+    Clear();
+}
+
+template <typename Visit>
+void MapTable::ForEachHolder(Visit&& visit) const {
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        if (MapHolder* holder = Get(handle)) {
+            visit(handle, *holder);
+        }
+    }
+}
+
+MapTable::Loaded MapTable::Load(const char* fileName) {
+    Loaded loaded;
+    if (fileName != nullptr) {
+        ForEachHolder([&](uint32_t handle, MapHolder& holder) {
+            if (loaded.handle == 0 && holder.fileName == fileName) {
+                ++holder.useCount;
+                loaded.handle = handle;
+            }
+        });
+        if (loaded.handle != 0) {
+            return loaded;
+        }
+    }
+    auto holder = std::make_unique<MapHolder>(art_);
+    holder->Load(fileName);
+    loaded.handle = Add(std::move(holder));
+    loaded.created = loaded.handle != 0;
+    return loaded;
+}
+
+void MapTable::Release(uint32_t handle) {
+    if (MapHolder* holder = Get(handle)) {
+        --holder->useCount;
+    }
+}
+
+void MapTable::Purge(const std::function<void(uint32_t map)>& dropping) {
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        const MapHolder* holder = Get(handle);
+        if (holder == nullptr || holder->useCount > 0) {
+            continue;
+        }
+        if (dropping) {
+            dropping(handle);
+        }
+        Remove(handle);
+    }
+}
+
+void MapTable::RespawnAll(const std::function<void(uint32_t map)>& spawnPictures) const {
+    ForEachHolder([&spawnPictures](uint32_t handle, MapHolder&) { spawnPictures(handle); });
+}
+
+void MapTable::ClearCollisionGrids() {
+    ForEachHolder([](uint32_t, MapHolder& holder) {
+        if (holder.grid) {
+            holder.grid->Clear();
+        }
+    });
+}
+
+void MapTable::RemoveObject(uint32_t object) {
+    ForEachHolder([object](uint32_t, MapHolder& holder) {
+        if (holder.grid) {
+            holder.grid->RemoveObject(object);
+        }
+    });
+}
+
+Map* MapTable::MapOf(uint32_t handle) const {
+    MapHolder* holder = Get(handle);
+    return holder != nullptr ? &holder->map : nullptr;
+}
+
+CollisionGrid* MapTable::GridOf(uint32_t handle) const {
+    MapHolder* holder = Get(handle);
+    return holder != nullptr ? holder->grid.get() : nullptr;
+}
+
+int32_t MapTable::UseCountOf(uint32_t handle) const {
+    const MapHolder* holder = Get(handle);
+    return holder != nullptr ? holder->useCount : 0;
+}
+
+bool MapTable::LoadEntry(FILE* file, uint32_t /*handle*/, std::unique_ptr<MapHolder>& entry) {
+    std::string name;
+    uint32_t useCount = 0;
+    if (!ReadScrambledText(file, name) || !ReadU32(file, useCount)) {
+        return false;
+    }
+    auto holder = std::make_unique<MapHolder>(art_);
+    holder->Load(name.c_str());
+    holder->useCount = static_cast<int32_t>(useCount);
+    entry = std::move(holder);
+    return true;
+}
+
+bool MapTable::SaveEntry(const MapHolder& entry, FILE* file) const {
+    return WriteScrambledText(file, entry.fileName) &&
+           WriteU32(file, static_cast<uint32_t>(entry.useCount));
+}
+
+}  // namespace velquin

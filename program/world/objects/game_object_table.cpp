@@ -1,0 +1,306 @@
+#include "program/world/objects/game_object_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "plugins/include/messages.h"
+#include "program/services/table/service_table.h"
+#include "program/core/program_state.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/tables/name_table.h"
+#include "program/world/collision/object_collisions.h"
+#include "program/core/saved_file.h"
+#include "program/world/tables/world_tables.h"
+
+namespace velquin {
+namespace {
+
+std::vector<ObjectWatch*>& Watches() {
+    static std::vector<ObjectWatch*> watches;
+    return watches;
+}
+
+template <typename Function>
+Function FindExportAs(const char* name) {
+    return reinterpret_cast<Function>(Program().plugins.FindExport(name));
+}
+
+// Binds the handler to the export that the name handle names, when that
+// export is named for the handler's role.
+template <typename Function>
+void BindHandler(uint32_t name, std::string_view role, Function& handler) {
+    const NameTable* names = CurrentWorldTables().names;
+    const char* text = names != nullptr ? names->TextOf(name) : nullptr;
+    if (text != nullptr && std::string_view(text).starts_with(role)) {
+        handler = FindExportAs<Function>(text);
+    }
+}
+
+// The saved record, field by field; pointers are written as 0.
+struct SavedRecord {
+    uint32_t words[17];
+};
+
+SavedRecord RecordImage(const GameObject& record) {
+    SavedRecord image{};
+    uint32_t* w = image.words;
+    w[0] = record.className;
+    w[1] = record.instanceName;
+    w[2] = record.handle;
+    w[4] = record.messageQueue;
+    w[9] = record.createName;
+    w[10] = record.calcName;
+    w[11] = record.destroyName;
+    w[12] = record.messageName;
+    w[13] = record.privateSize;
+    w[15] = record.fresh;  // the three bytes after it stay zero
+    w[16] = record.map;
+    return image;
+}
+
+void ApplyImage(const SavedRecord& image, GameObject& record) {
+    const uint32_t* w = image.words;
+    record.className = w[0];
+    record.instanceName = w[1];
+    record.messageQueue = w[4];
+    record.createName = w[9];
+    record.calcName = w[10];
+    record.destroyName = w[11];
+    record.messageName = w[12];
+    record.privateSize = w[13];
+    record.fresh = static_cast<uint8_t>(w[15]);
+    record.map = w[16];
+}
+
+bool ReadImage(FILE* file, SavedRecord& image) {
+    return std::ranges::all_of(image.words, [file](uint32_t& word) { return ReadU32(file, word); });
+}
+
+bool WriteImage(FILE* file, const SavedRecord& image) {
+    return std::ranges::all_of(image.words, [file](uint32_t word) { return WriteU32(file, word); });
+}
+
+bool ReadPrivateBlock(FILE* file, GameObject& record) {
+    if (record.privateSize > GameObjectTable::kMaxPrivateSize) {
+        return false;
+    }
+    if (record.privateSize == 0) {
+        return true;
+    }
+    record.privateData = std::malloc(record.privateSize);
+    return record.privateData != nullptr && ReadBytes(file, record.privateData, record.privateSize);
+}
+
+bool WritePrivateBlock(FILE* file, const GameObject& record) {
+    if (record.privateData != nullptr) {
+        return WriteBytes(file, record.privateData, record.privateSize);
+    }
+    // A kind that claims a block it has not made: the saved form still holds the size.
+    const std::vector<uint8_t> zeros(record.privateSize, 0);
+    return WriteBytes(file, zeros.data(), zeros.size());
+}
+
+}  // namespace
+
+static_assert(sizeof(SavedRecord) == kGameObjectSavedSize);
+
+ObjectWatch::ObjectWatch(const GameObject* record) : record_(record) {
+    Watches().push_back(this);
+}
+
+ObjectWatch::~ObjectWatch() {
+    std::erase(Watches(), this);
+}
+
+void DestroyGameObject(GameObject* record) {
+    PlayModeTablesScope scope;
+    for (ObjectWatch* watch : Watches()) {
+        if (watch->record_ == record) {
+            watch->record_ = nullptr;
+        }
+    }
+    if (record->destroy != nullptr) {
+        record->destroy(record);
+    }
+    delete record;
+}
+
+int32_t CallMessageHandler(GameObject* record, const char* message, int32_t sender,
+                           MessageValue value) {
+    if (record == nullptr || record->message == nullptr) {
+        return 0;
+    }
+    return record->message(record, message, sender, value);
+}
+
+int32_t SendMessageToObject(uint32_t object, const char* message, int32_t sender,
+                            MessageValue value) {
+    PlayModeTablesScope scope;
+    const GameObjectTable* objects = CurrentWorldTables().objects;
+    return objects != nullptr ? CallMessageHandler(objects->Get(object), message, sender, value)
+                              : 0;
+}
+
+void BindObjectHandlers(GameObject* record) {
+    BindHandler(record->createName, "Create", record->create);
+    BindHandler(record->calcName, "Calc", record->calc);
+    BindHandler(record->destroyName, "Destroy", record->destroy);
+    BindHandler(record->messageName, "Message", record->message);
+}
+
+GameObjectTable::~GameObjectTable() {
+    Clear();
+}
+
+GameObject* GameObjectTable::Create(const char* createExport, const CreateParam* params,
+                                    uint32_t map) {
+    PlayModeTablesScope scope;
+    auto made = std::make_unique<GameObject>();
+    made->fresh = 1;
+    made->map = map;
+    made->services = &GetEngineServices();
+    GameObject* record = made.get();
+    // A failed Add has destroyed the record already.
+    const uint32_t handle = Add(std::move(made));
+    if (handle == 0) {
+        return nullptr;
+    }
+    record->handle = handle;
+    record->create = FindExportAs<CreateKindFunction>(createExport);
+    if (record->create == nullptr) {
+        Remove(record->handle);
+        return nullptr;
+    }
+    ObjectWatch watch(record);
+    record->create(record, params);
+    return watch.Alive() ? record : nullptr;
+}
+
+void GameObjectTable::Update() {
+    PlayModeTablesScope scope;
+    if (collisions_ != nullptr) {
+        collisions_->ClearAll();
+    }
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        if (GameObject* record = Get(handle)) {
+            record->fresh = 0;
+            CallMessageHandler(record, msg::kCollisionRect, 0, 0);
+        }
+    }
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        GameObject* record = Get(handle);
+        if (record == nullptr) {
+            continue;
+        }
+        ObjectWatch watch(record);
+        DeliverQueuedMessages(*record);
+        if (watch.Alive() && record->calc != nullptr) {
+            record->calc(record);
+        }
+    }
+}
+
+void GameObjectTable::Broadcast(const char* message) {
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        CallMessageHandler(Get(handle), message, static_cast<int32_t>(handle), 0);
+    }
+}
+
+bool GameObjectTable::NameMatches(uint32_t name, const char* filter) const {
+    if (filter == nullptr) {
+        return true;
+    }
+    const NameTable* names = CurrentWorldTables().names;
+    const char* text = names != nullptr ? names->TextOf(name) : nullptr;
+    return text != nullptr && std::strcmp(text, filter) == 0;
+}
+
+uint32_t* GameObjectTable::Find(const char* className, const char* instanceName) const {
+    std::vector<uint32_t> found;
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        const GameObject* record = Get(handle);
+        if (record != nullptr && NameMatches(record->className, className) &&
+            NameMatches(record->instanceName, instanceName)) {
+            found.push_back(handle);
+        }
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    found.push_back(0);
+    auto* block = static_cast<uint32_t*>(std::malloc(found.size() * sizeof(uint32_t)));
+    if (block != nullptr) {
+        std::memcpy(block, found.data(), found.size() * sizeof(uint32_t));
+    }
+    return block;
+}
+
+void GameObjectTable::RemoveObjectsOfMap(uint32_t map) {
+    if (collisions_ != nullptr) {
+        collisions_->ClearAll();
+    }
+    if (map == 0) {
+        return;
+    }
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        const GameObject* record = Get(handle);
+        if (record != nullptr && record->map == map) {
+            Remove(handle);
+        }
+    }
+}
+
+bool GameObjectTable::LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<GameObject>& entry) {
+    SavedRecord image;
+    if (!ReadImage(file, image)) {
+        return false;
+    }
+    auto record = std::make_unique<GameObject>();
+    ApplyImage(image, *record);
+    record->handle = handle;
+    if (!ReadPrivateBlock(file, *record)) {
+        std::free(record->privateData);
+        return false;
+    }
+    record->services = &GetEngineServices();
+    BindObjectHandlers(record.get());
+    if (record->destroy == nullptr && record->privateData != nullptr) {
+        unownedBlocks_.emplace(record.get(), record->privateData);
+    }
+    entry = std::move(record);
+    return true;
+}
+
+bool GameObjectTable::SaveEntry(const GameObject& entry, FILE* file) const {
+    return WriteImage(file, RecordImage(entry)) && WritePrivateBlock(file, entry);
+}
+
+void GameObjectTable::DestroyEntry(GameObject* entry) {
+    const uint32_t handle = entry->handle;
+    const auto unowned = unownedBlocks_.find(entry);
+    if (unowned != unownedBlocks_.end()) {
+        // Unless a handler has put a block of its own in its place.
+        if (entry->privateData == unowned->second) {
+            std::free(entry->privateData);
+            entry->privateData = nullptr;
+        }
+        unownedBlocks_.erase(unowned);
+    }
+    DestroyGameObject(entry);
+    if (collisions_ != nullptr) {
+        collisions_->RemoveObject(handle);
+    }
+}
+
+void GameObjectTable::DiscardLoadedEntry(GameObject* entry) {
+    // Never told "LOAD", so its kind has not repaired the block: only the
+    // program's allocations go.
+    unownedBlocks_.erase(entry);
+    std::free(entry->privateData);
+    delete entry;
+}
+
+}  // namespace velquin

@@ -1,0 +1,139 @@
+#include "program/world/objects/message_queue.h"
+
+#include "plugins/include/game_object.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/core/saved_file.h"
+#include "program/world/tables/world_tables.h"
+
+namespace velquin {
+
+void MessageQueue::Push(uint32_t message) {
+    if (message != 0) {
+        handles_.push_back(message);
+    }
+}
+
+uint32_t MessageQueue::Pop() {
+    if (handles_.empty()) {
+        return 0;
+    }
+    const uint32_t message = handles_.front();
+    handles_.pop_front();
+    return message;
+}
+
+void MessageQueue::Clear() {
+    MessageTable* messages = CurrentWorldTables().messages;
+    for (uint32_t message = Pop(); message != 0; message = Pop()) {
+        if (messages != nullptr) {
+            messages->Remove(message);
+        }
+    }
+}
+
+MessageTable::~MessageTable() {
+    if (CurrentWorldTables().messages == this) {
+        CurrentWorldTables().messages = nullptr;
+    }
+}
+
+bool MessageTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageRecord>& entry) {
+    std::string name;
+    uint32_t param1 = 0;
+    uint32_t param2 = 0;
+    if (!ReadScrambledText(file, name) || !ReadU32(file, param1) || !ReadU32(file, param2)) {
+        return false;
+    }
+    entry = std::make_unique<MessageRecord>();
+    if (!name.empty()) {
+        entry->name = std::move(name);
+    }
+    entry->param1 = static_cast<int32_t>(param1);
+    entry->param2 = static_cast<int32_t>(param2);
+    return true;
+}
+
+bool MessageTable::SaveEntry(const MessageRecord& entry, FILE* file) const {
+    return WriteScrambledText(file, entry.name.value_or(std::string())) &&
+           WriteU32(file, static_cast<uint32_t>(entry.param1)) &&
+           WriteU32(file, static_cast<uint32_t>(entry.param2));
+}
+
+MessageQueueTable::~MessageQueueTable() {
+    Clear();
+}
+
+bool MessageQueueTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageQueue>& entry) {
+    uint32_t count = 0;
+    if (!ReadU32(file, count) || count > kMaxSavedLength) {
+        return false;
+    }
+    auto queue = std::make_unique<MessageQueue>();
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t message = 0;
+        if (!ReadU32(file, message)) {
+            return false;
+        }
+        queue->Push(message);
+    }
+    entry = std::move(queue);
+    return true;
+}
+
+bool MessageQueueTable::SaveEntry(const MessageQueue& entry, FILE* file) const {
+    if (!WriteU32(file, static_cast<uint32_t>(entry.Handles().size()))) {
+        return false;
+    }
+    for (uint32_t message : entry.Handles()) {
+        if (!WriteU32(file, message)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MessageQueueTable::DestroyEntry(MessageQueue* entry) {
+    entry->Clear();
+    delete entry;
+}
+
+void PostMessageToObject(uint32_t receiver, const char* message, int32_t param1, int32_t param2) {
+    const WorldTables& tables = CurrentWorldTables();
+    if (tables.objects == nullptr || tables.queues == nullptr || tables.messages == nullptr) {
+        return;
+    }
+    const GameObject* object = tables.objects->Get(receiver);
+    MessageQueue* queue = object != nullptr ? tables.queues->Get(object->messageQueue) : nullptr;
+    if (queue == nullptr) {
+        return;
+    }
+    auto record = std::make_unique<MessageRecord>();
+    if (message != nullptr) {
+        record->name = message;
+    }
+    record->param1 = param1;
+    record->param2 = param2;
+    queue->Push(tables.messages->Add(std::move(record)));
+}
+
+void DeliverQueuedMessages(GameObject& object) {
+    ObjectWatch watch(&object);
+    while (watch.Alive()) {
+        const WorldTables& tables = CurrentWorldTables();
+        MessageQueue* queue =
+            tables.queues != nullptr ? tables.queues->Get(object.messageQueue) : nullptr;
+        if (queue == nullptr || tables.messages == nullptr) {
+            return;
+        }
+        const uint32_t handle = queue->Pop();
+        const MessageRecord* record = tables.messages->Get(handle);
+        if (record == nullptr) {
+            return;
+        }
+        CallMessageHandler(&object, record->name ? record->name->c_str() : nullptr, record->param1,
+                           record->param2);
+        tables.messages->Remove(handle);
+    }
+}
+
+}  // namespace velquin

@@ -1,0 +1,75 @@
+// Posted messages and the queues that hold them until their receiver's next
+// world step.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "program/world/tables/handle_table.h"
+
+namespace velquin {
+
+struct GameObject;
+
+struct MessageRecord {
+    std::optional<std::string> name;
+    int32_t param1 = 0;
+    int32_t param2 = 0;
+};
+
+// Message handles in posting order.
+class MessageQueue {
+  public:
+    // Handle 0 is ignored.
+    void Push(uint32_t message);
+    // The head's handle; 0 when the queue is empty.
+    uint32_t Pop();
+    // Pops every handle and removes its message from the current message table.
+    void Clear();
+    const std::deque<uint32_t>& Handles() const { return handles_; }
+
+  private:
+    std::deque<uint32_t> handles_;
+};
+
+// Saved form of a message: u32 name length (0 without name), the name through
+// the string substitution, u32 param1, u32 param2.
+class MessageTable : public HandleTableOf<MessageRecord> {
+  public:
+    // Stops being the current message table, so that queues destroyed after
+    // it never reach into it.
+    ~MessageTable() override;
+
+  protected:
+    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
+    bool SaveEntry(const MessageRecord& entry, FILE* file) const override;
+};
+
+// Saved form of a queue: u32 count, then the message handles from head to
+// tail. Destroying a queue removes its waiting messages from the current
+// message table.
+class MessageQueueTable : public HandleTableOf<MessageQueue> {
+  public:
+    // The most handles a saved queue may hold.
+    static constexpr uint32_t kMaxSavedLength = HandleTable::kMaxCapacity;
+
+    ~MessageQueueTable() override;
+
+  protected:
+    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageQueue>& entry) override;
+    bool SaveEntry(const MessageQueue& entry, FILE* file) const override;
+    void DestroyEntry(MessageQueue* entry) override;
+};
+
+// Queues the message for the receiver's next step, in the current tables;
+// nothing when the receiver or its queue is missing.
+void PostMessageToObject(uint32_t receiver, const char* message, int32_t param1, int32_t param2);
+// Delivers the object's queued messages in posting order, those posted during
+// the delivery included; stops when a handle has no message, and at once when
+// a handler destroys the object.
+void DeliverQueuedMessages(GameObject& object);
+
+}  // namespace velquin

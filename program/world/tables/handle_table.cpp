@@ -1,0 +1,140 @@
+#include "program/world/tables/handle_table.h"
+
+#include <algorithm>
+
+#include "program/core/saved_file.h"
+
+namespace velquin {
+
+HandleTable::HandleTable() {
+    Resize(kInitialCapacity);
+}
+
+void* HandleTable::EntryAt(uint32_t handle) const {
+    return handle != 0 && handle < capacity_ ? entries_[handle] : nullptr;
+}
+
+uint32_t HandleTable::LiveCount() const {
+    return static_cast<uint32_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](void* entry) { return entry; }));
+}
+
+uint32_t HandleTable::AddEntry(void* entry) {
+    if (entry == nullptr) {
+        return 0;
+    }
+    if (freeCount_ < 2) {
+        if (capacity_ > kMaxCapacity / 2) {
+            return 0;
+        }
+        Resize(capacity_ * 2);
+    }
+    const uint32_t handle = free_[--freeCount_];
+    if (entries_[handle] != nullptr) {
+        return 0;
+    }
+    entries_[handle] = entry;
+    return handle;
+}
+
+void HandleTable::Remove(uint32_t handle) {
+    void* entry = EntryAt(handle);
+    if (entry == nullptr) {
+        return;
+    }
+    // Emptied first: destroying an entry may call back into the table (a kind's
+    // Destroy removes or makes other objects, or asks to remove itself again).
+    entries_[handle] = nullptr;
+    const uint64_t rebuilds = rebuilds_;
+    DeleteEntry(entry);
+    // A rebuild during the destruction has listed the handle already.
+    if (rebuilds == rebuilds_ && entries_[handle] == nullptr) {
+        FreeHandle(handle);
+    }
+}
+
+void HandleTable::FreeHandle(uint32_t handle) {
+    if (freeCount_ < capacity_) {
+        free_[freeCount_++] = handle;
+    }
+}
+
+void HandleTable::Clear() {
+    // The capacity is read anew: entries made while others are destroyed, above
+    // the current handle, go in the same pass.
+    for (uint32_t handle = 1; handle < capacity_; ++handle) {
+        Remove(handle);
+    }
+}
+
+void HandleTable::Resize(uint32_t capacity) {
+    entries_.resize(capacity, nullptr);
+    free_.resize(capacity);
+    capacity_ = capacity;
+    RebuildFreeList();
+}
+
+void HandleTable::RebuildFreeList() {
+    freeCount_ = 0;
+    for (uint32_t handle = 1; handle < capacity_; ++handle) {
+        if (entries_[handle] == nullptr) {
+            free_[freeCount_++] = handle;
+        }
+    }
+    ++rebuilds_;
+}
+
+bool HandleTable::Save(FILE* file) const {
+    if (file == nullptr || !WriteU32(file, capacity_) || !WriteU32(file, LiveCount())) {
+        return false;
+    }
+    for (uint32_t handle = 1; handle < capacity_; ++handle) {
+        if (entries_[handle] != nullptr &&
+            !(WriteU32(file, handle) && WriteEntry(entries_[handle], file))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HandleTable::Load(FILE* file) {
+    uint32_t capacity = 0;
+    uint32_t count = 0;
+    if (file == nullptr || !ReadU32(file, capacity) || !ReadU32(file, count) ||
+        capacity < kInitialCapacity || capacity > kMaxCapacity || count >= capacity) {
+        return false;
+    }
+    std::vector<void*> loaded(capacity, nullptr);
+    if (!ReadEntries(file, count, loaded)) {
+        for (void* entry : loaded) {
+            if (entry != nullptr) {
+                DiscardEntry(entry);
+            }
+        }
+        return false;
+    }
+    Clear();
+    entries_ = std::move(loaded);
+    capacity_ = capacity;
+    free_.assign(capacity, 0);
+    RebuildFreeList();
+    return true;
+}
+
+bool HandleTable::ReadEntries(FILE* file, uint32_t count, std::vector<void*>& loaded) {
+    const uint32_t capacity = static_cast<uint32_t>(loaded.size());
+    std::vector<bool> seen(capacity, false);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t handle = 0;
+        if (!ReadU32(file, handle) || handle == 0 || handle >= capacity || seen[handle]) {
+            return false;
+        }
+        seen[handle] = true;
+        if (!ReadEntry(file, handle, loaded[handle])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace velquin

@@ -1,0 +1,55 @@
+// Names: texts that the program keeps for plug-ins and hands out as handles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "program/world/tables/handle_table.h"
+
+namespace velquin {
+
+// A text with a buffer of capacity + 1 bytes, or no text at all.
+class NameString {
+  public:
+    // The largest capacity a name takes: larger requests and saved names are refused.
+    static constexpr uint32_t kMaxCapacity = uint32_t{1} << 24;
+
+    // A copy of the text, the capacity its length; null leaves the name
+    // without text and the capacity as it was.
+    void Assign(const char* text);
+    // A zero-filled buffer of n + 1 bytes holding the text, cut to n bytes;
+    // false (and nothing changed) above kMaxCapacity.
+    bool Reserve(uint32_t capacity);
+    // The text followed by the added one, the capacity raised to fit both;
+    // false (and nothing changed) when that would pass kMaxCapacity.
+    bool Append(const char* text);
+    // Both texts exist and are equal byte for byte.
+    bool Equals(const char* text) const;
+
+    const char* Text() const { return text_.get(); }
+    uint32_t GetCapacity() const { return capacity_; }
+    uint32_t GetLength() const;
+
+  private:
+    void TakeBuffer(std::unique_ptr<char[]> buffer, uint32_t capacity);
+
+    std::unique_ptr<char[]> text_;
+    uint32_t capacity_ = 0;
+};
+
+// Saved form of a name: u32 capacity, u32 length, the text's bytes through
+// the string substitution. A capacity below the length, or a text holding a
+// zero byte, marks a damaged entry.
+class NameTable : public HandleTableOf<NameString> {
+  public:
+    // A name holding a copy of the text (no text for null).
+    uint32_t AddText(const char* text);
+    // The text of the handle; null without entry or text.
+    const char* TextOf(uint32_t handle) const;
+
+  protected:
+    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<NameString>& entry) override;
+    bool SaveEntry(const NameString& entry, FILE* file) const override;
+};
+
+}  // namespace velquin

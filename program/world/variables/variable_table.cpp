@@ -1,0 +1,267 @@
+#include "program/world/variables/variable_table.h"
+
+#include <bit>
+#include <string_view>
+#include <utility>
+
+#include "program/core/saved_file.h"
+
+namespace velquin {
+namespace {
+
+size_t BucketOf(std::string_view name) {
+    return name.size() % VariableTable::kBucketCount;
+}
+
+bool IsEmpty(const char* text) {
+    return text == nullptr || *text == '\0';
+}
+
+bool IsKnownType(uint32_t type) {
+    return type <= kFloatVariable;
+}
+
+bool WriteValue(FILE* file, const Variable& variable) {
+    switch (variable.type) {
+        case kTextVariable:
+            return WriteScrambledText(file, variable.text.value_or(std::string()));
+        case kIntVariable:
+            return WriteU32(file, static_cast<uint32_t>(variable.intValue));
+        case kBoolVariable:
+            return std::fputc(variable.boolValue, file) != EOF;
+        case kFloatVariable:
+            return WriteU32(file, std::bit_cast<uint32_t>(variable.floatValue));
+        default:
+            return true;
+    }
+}
+
+bool WriteVariable(FILE* file, const Variable& variable) {
+    return WriteScrambledText(file, variable.name) &&
+           WriteU32(file, static_cast<uint32_t>(variable.type)) && WriteValue(file, variable);
+}
+
+bool ReadValue(FILE* file, Variable& variable) {
+    uint32_t word = 0;
+    switch (variable.type) {
+        case kTextVariable:
+            variable.text.emplace();
+            return ReadScrambledText(file, *variable.text);
+        case kIntVariable:
+            if (!ReadU32(file, word)) {
+                return false;
+            }
+            variable.intValue = static_cast<int32_t>(word);
+            return true;
+        case kBoolVariable: {
+            const int byte = std::fgetc(file);
+            variable.boolValue = static_cast<uint8_t>(byte);
+            return byte != EOF;
+        }
+        default:
+            if (!ReadU32(file, word)) {
+                return false;
+            }
+            variable.floatValue = std::bit_cast<float>(word);
+            return true;
+    }
+}
+
+}  // namespace
+
+VariableTable::~VariableTable() {
+    Clear();
+}
+
+void VariableTable::AddInt(const char* name, int32_t value) {
+    if (Variable* variable = MakeUnlessExists(name, kIntVariable)) {
+        variable->intValue = value;
+    }
+}
+
+void VariableTable::AddFloat(const char* name, float value) {
+    if (Variable* variable = MakeUnlessExists(name, kFloatVariable)) {
+        variable->floatValue = value;
+    }
+}
+
+void VariableTable::AddString(const char* name, const char* text) {
+    if (Variable* variable = MakeUnlessExists(name, kTextVariable)) {
+        variable->text.emplace(text == nullptr ? "" : text);
+    }
+}
+
+void VariableTable::AddBool(const char* name, uint8_t value) {
+    if (Variable* variable = MakeUnlessExists(name, kBoolVariable)) {
+        variable->boolValue = value;
+    }
+}
+
+void VariableTable::SetInt(const char* name, int32_t value) {
+    if (Variable* variable = FindOrMake(name, kIntVariable)) {
+        variable->intValue = value;
+    }
+}
+
+void VariableTable::SetFloat(const char* name, float value) {
+    if (Variable* variable = FindOrMake(name, kFloatVariable)) {
+        variable->floatValue = value;
+    }
+}
+
+void VariableTable::SetString(const char* name, const char* text) {
+    Variable* existing = Find(name);
+    if (existing == nullptr) {
+        AddString(name, text);
+        return;
+    }
+    existing->type = kTextVariable;
+    existing->text.reset();
+    if (!IsEmpty(text)) {
+        existing->text.emplace(text);
+    }
+}
+
+void VariableTable::SetBool(const char* name, uint8_t value) {
+    if (Variable* variable = FindOrMake(name, kBoolVariable)) {
+        variable->boolValue = value;
+    }
+}
+
+const void* VariableTable::GetValue(const char* name, int32_t type) const {
+    const Variable* variable = Find(name);
+    if (variable == nullptr) {
+        return nullptr;
+    }
+    switch (type) {
+        case kTextVariable:
+            return variable->text ? variable->text->c_str() : nullptr;
+        case kIntVariable:
+            return &variable->intValue;
+        case kBoolVariable:
+            return &variable->boolValue;
+        case kFloatVariable:
+            return &variable->floatValue;
+        default:
+            return nullptr;
+    }
+}
+
+void VariableTable::Delete(const char* name) {
+    const Variable* variable = Find(name);
+    if (variable == nullptr) {
+        return;
+    }
+    std::unique_ptr<Variable>* link = &buckets_[BucketOf(variable->name)];
+    while (link->get() != variable) {
+        link = &(*link)->next;
+    }
+    index_.erase(variable->name);
+    *link = std::move((*link)->next);
+    --count_;
+}
+
+// Chains are taken apart one variable at a time: a long chain must not
+// recurse through the destructors.
+void VariableTable::Clear() {
+    for (std::unique_ptr<Variable>& bucket : buckets_) {
+        while (bucket != nullptr) {
+            std::unique_ptr<Variable> rest = std::move(bucket->next);
+            bucket = std::move(rest);
+        }
+    }
+    index_.clear();
+    count_ = 0;
+}
+
+bool VariableTable::Save(FILE* file) const {
+    if (file == nullptr || !WriteU32(file, count_)) {
+        return false;
+    }
+    for (const std::unique_ptr<Variable>& bucket : buckets_) {
+        for (const Variable* variable = bucket.get(); variable != nullptr;
+             variable = variable->next.get()) {
+            if (!WriteVariable(file, *variable)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool VariableTable::Load(FILE* file) {
+    uint32_t count = 0;
+    if (file == nullptr || !ReadU32(file, count)) {
+        return false;
+    }
+    VariableTable loaded;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!loaded.ReadVariable(file)) {
+            return false;
+        }
+    }
+    Swap(loaded);
+    return true;
+}
+
+Variable* VariableTable::Find(const char* name) const {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const auto found = index_.find(std::string_view(name));
+    return found != index_.end() ? found->second : nullptr;
+}
+
+Variable* VariableTable::Link(std::unique_ptr<Variable> variable) {
+    if (Find(variable->name.c_str()) != nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<Variable>& bucket = buckets_[BucketOf(variable->name)];
+    variable->next = std::move(bucket);
+    bucket = std::move(variable);
+    index_.emplace(bucket->name, bucket.get());
+    ++count_;
+    return bucket.get();
+}
+
+Variable* VariableTable::MakeUnlessExists(const char* name, int32_t type) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    auto variable = std::make_unique<Variable>();
+    variable->name = name;
+    variable->type = type;
+    return Link(std::move(variable));
+}
+
+Variable* VariableTable::FindOrMake(const char* name, int32_t type) {
+    Variable* variable = Find(name);
+    if (variable == nullptr) {
+        return MakeUnlessExists(name, type);
+    }
+    variable->type = type;
+    return variable;
+}
+
+// One saved variable; a second variable of a name already read is dropped.
+bool VariableTable::ReadVariable(FILE* file) {
+    auto variable = std::make_unique<Variable>();
+    uint32_t type = 0;
+    if (!ReadScrambledText(file, variable->name) || !ReadU32(file, type) || !IsKnownType(type)) {
+        return false;
+    }
+    variable->type = static_cast<int32_t>(type);
+    if (!ReadValue(file, *variable)) {
+        return false;
+    }
+    Link(std::move(variable));
+    return true;
+}
+
+void VariableTable::Swap(VariableTable& other) {
+    std::swap(buckets_, other.buckets_);
+    std::swap(index_, other.index_);
+    std::swap(count_, other.count_);
+}
+
+}  // namespace velquin
