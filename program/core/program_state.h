@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "program/world/objects/plugin_registry.h"
-
 namespace velquin {
 
 class ModeManager;
@@ -27,8 +25,6 @@ struct ProgramState {
     GameMode* playMode = nullptr;
     WorldTables* playTables = nullptr;
     PluginRefList* playPlugins = nullptr;
-    // Every loaded plug-in library, from before start-up to shut-down.
-    PluginRegistry plugins;
     bool musicEnabled = true;
     double cameraX = 0.0;
     double cameraY = 0.0;
@@ -38,9 +34,5 @@ struct ProgramState {
 };
 
 ProgramState& Program();
-
-// Releases every manager that exists, in the shut-down's order, and forgets
-// it; then frees the plug-in libraries, whose code nothing runs any more.
-void ShutdownServices();
 
 }  // namespace velquin

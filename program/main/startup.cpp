@@ -6,14 +6,15 @@
 #include "os/random.h"
 #include "os/window.h"
 #include "plugins/include/plugin_info.h"
+#include "program/core/program_state.h"
+#include "program/main/program_tables.h"
 #include "program/media/music/cd_audio.h"
 #include "program/media/music/midi_player.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
-#include "program/services/table/program_tables.h"
+#include "program/world/objects/plugin_registry.h"
 
 namespace velquin {
 namespace {
@@ -77,7 +78,7 @@ void CreateMemoryDisplay(os::Window* window) {
 // The outside plug-in that declares the game's global variables, called once.
 void RunVariablePlugin() {
     constexpr const char* kVariablePlugin = "variable.dll";
-    PluginRegistry& plugins = Program().plugins;
+    PluginRegistry& plugins = LoadedPlugins();
     if (!plugins.AddPlugin(kVariablePlugin)) {
         return;
     }
@@ -92,6 +93,7 @@ void RunVariablePlugin() {
 void LoadKeyBindings() {
     ProgramState& program = Program();
     program.inputManager = AcquireInputManager();
+    program.inputManager->SetScreenSizeSource(ModeDisplaySize);
     char path[32];
     for (int player = 0; player < kBindingPlayers; ++player) {
         std::snprintf(path, sizeof path, "config\\input%d.cfg", player);
@@ -107,12 +109,34 @@ void WaitForStartupSong() {
     }
 }
 
-}  // namespace
-
-PlatformState& Platform() {
-    static PlatformState state;
-    return state;
+// Releases every manager that exists, in the shut-down's order, and forgets
+// it; then frees the plug-in libraries, whose code nothing runs any more.
+void ShutdownServices() {
+    ProgramState& state = Program();
+    if (state.modeManager != nullptr) {
+        // The modes go first: they hold the displays that the shut-down deletes next.
+        state.modeManager->DeleteAllModes();
+        ReleaseModeManager();
+        state.modeManager = nullptr;
+    }
+    if (state.midiPlayer != nullptr) {
+        ReleaseMidiPlayer();
+        state.midiPlayer = nullptr;
+    }
+    if (state.cdAudio != nullptr) {
+        state.cdAudio->Stop();
+        state.cdAudio->Close();
+        delete state.cdAudio;
+        state.cdAudio = nullptr;
+    }
+    if (state.inputManager != nullptr) {
+        ReleaseInputManager();
+        state.inputManager = nullptr;
+    }
+    LoadedPlugins().UnloadAll();
 }
+
+}  // namespace
 
 bool StartGame(os::Window* window) {
     PlatformState& platform = Platform();

@@ -5,10 +5,7 @@
 // until the last mode closes or the window goes.
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include "program/core/config.h"
+#include "program/core/platform_state.h"
 
 namespace os {
 class Window;
@@ -16,21 +13,6 @@ struct WindowMessage;
 }  // namespace os
 
 namespace velquin {
-
-class Display;
-
-struct PlatformState {
-    os::Window* mainWindow = nullptr;
-    bool applicationActive = true;
-    DisplayConfig config;
-    Display* screenDisplay = nullptr;
-    Display* memoryDisplay = nullptr;
-    bool shutDown = false;
-    // How displays are made; tests put failing displays here.
-    std::function<Display*(int kind, os::Window* window, int flags)> createDisplay;
-};
-
-PlatformState& Platform();
 
 // The start-up sequence; false when no display could be made (the program
 // then ends with exit code 0, after releasing what it made).

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "program/services/table/program_tables.h"
 #include "program/world/variables/variable_table.h"
 
 namespace velquin {

@@ -6,11 +6,7 @@
 #include "os/game_files.h"
 #include "os/keyboard.h"
 #include "os/window.h"
-#include "program/platform/display/display.h"
-#include "program/platform/modes/mode_manager.h"
 #include "program/core/shared_instance.h"
-#include "program/platform/surfaces/surface.h"
-#include "program/core/program_state.h"
 
 namespace velquin {
 namespace {
@@ -28,11 +24,8 @@ constexpr action::Action kRepeatingActions[] = {action::kMoveUp,    action::kMov
 constexpr int kMouseButtonKeys[] = {0, 0x01, 0x02, 0x04};
 constexpr uint32_t kLastJoystickNumber = Joysticks::kRight;
 
-ScreenSize ModeDisplaySize() {
-    ModeManager* modes = Program().modeManager;
-    Display* display = modes != nullptr ? modes->ModeDisplay() : nullptr;
-    Surface* back = display != nullptr ? display->GetBackBuffer() : nullptr;
-    return back != nullptr ? ScreenSize{back->width, back->height} : ScreenSize{};
+ScreenSize NoScreen() {
+    return {};
 }
 
 bool IsNearEdge(int32_t position, int32_t extent) {
@@ -59,7 +52,7 @@ void ReleaseInputManager() {
     }
 }
 
-InputManager::InputManager() : screenSize_(ModeDisplaySize) {
+InputManager::InputManager() : screenSize_(NoScreen) {
     DeclareActionVariables();
     for (PlayerInput& input : players_) {
         input.oneShot.fill(true);

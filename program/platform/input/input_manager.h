@@ -74,7 +74,9 @@ class InputManager {
     int32_t GetMouseX() const { return mouseX_ + mouseXOffset_; }
     int32_t GetMouseY() const { return mouseY_ + mouseYOffset_; }
     void SetMousePos(int32_t x, int32_t y);
-    // Where the screen's edges are; the mode display's back buffer unless set.
+    // Where the screen's edges are; none (every position is at an edge) until
+    // set. Whoever makes the manager for the program sets the mode display's
+    // back buffer (ModeDisplaySize).
     using ScreenSizeSource = ScreenSize (*)();
     void SetScreenSizeSource(ScreenSizeSource source) { screenSize_ = source; }
 

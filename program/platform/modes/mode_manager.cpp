@@ -1,11 +1,10 @@
 #include "program/platform/modes/mode_manager.h"
 
+#include "program/core/program_state.h"
+#include "program/core/shared_instance.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
-#include "program/core/shared_instance.h"
-#include "program/core/program_state.h"
-#include "program/text/modes/menu_mode.h"
-#include "program/world/play/play_mode.h"
+#include "program/platform/surfaces/surface.h"
 
 namespace velquin {
 namespace {
@@ -42,6 +41,17 @@ void ReleaseModeManager() {
 
 int ModeManagerUseCount() {
     return Instance().Users();
+}
+
+Display* ProgramModeDisplay() {
+    ModeManager* modes = Program().modeManager;
+    return modes != nullptr ? modes->ModeDisplay() : nullptr;
+}
+
+ScreenSize ModeDisplaySize() {
+    Display* display = ProgramModeDisplay();
+    Surface* back = display != nullptr ? display->GetBackBuffer() : nullptr;
+    return back != nullptr ? ScreenSize{back->width, back->height} : ScreenSize{};
 }
 
 ModeManager::ModeManager(Display* screen, Display* back) {
@@ -88,35 +98,6 @@ void ModeManager::AppendMode(GameMode* mode, bool makeActive) {
     if (makeActive) {
         activeMode_ = mode;
     }
-}
-
-MenuMode* ModeManager::OpenMenu(const char* name, const void* params) {
-    auto* menu = new MenuMode(ModeDisplay());
-    AppendMode(menu, true);
-    menu->Load(name);
-    menu->SetParams(params);
-    return menu;
-}
-
-PlayMode* ModeManager::OpenPlayMode() {
-    if (Program().playMode != nullptr) {
-        return nullptr;
-    }
-    auto* play = new PlayMode(ModeDisplay());
-    AppendMode(play, true);
-    return play;
-}
-
-MenuMode* ModeManager::FindMenu(std::string_view name) const {
-    for (GameMode* mode : modes_) {
-        if (mode->kind == kMenuMode) {
-            auto* menu = static_cast<MenuMode*>(mode);
-            if (name == menu->Name()) {
-                return menu;
-            }
-        }
-    }
-    return nullptr;
 }
 
 void ModeManager::CloseMode(GameMode* mode) {

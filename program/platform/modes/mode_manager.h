@@ -19,6 +19,7 @@ class Window;
 namespace velquin {
 
 class Display;
+struct ScreenSize;
 class MenuMode;
 class PlayMode;
 
@@ -39,6 +40,9 @@ class ModeManager {
     // The display a new mode is built on: the back display when there is one.
     Display* ModeDisplay() const;
 
+    // The operations that make or find a mode of one kind are defined beside
+    // that mode (the menu mode, the play mode), so that the manager's own code
+    // knows no mode but the base and the rooms of the modes build on this one.
     MenuMode* OpenMenu(const char* name, const void* params);
     // Appended and made active; null, making nothing, while a play mode exists.
     PlayMode* OpenPlayMode();
@@ -72,6 +76,14 @@ class ModeManager {
     Display* screenDisplay_ = nullptr;
     Display* backDisplay_ = nullptr;
 };
+
+// The display every mode draws into, on which the program's fonts and text
+// boxes are built; null without a mode manager.
+Display* ProgramModeDisplay();
+
+// The size of that display's back buffer, where the input manager finds the
+// screen's edges; 0 by 0 without one.
+ScreenSize ModeDisplaySize();
 
 // The one manager, made on first use; each call counts one more user.
 ModeManager* AcquireModeManager(Display* screen, Display* back);

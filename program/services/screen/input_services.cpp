@@ -1,10 +1,11 @@
 // The input services: keys, actions, the mouse and key bindings, forwarded to
 // the input manager. Some make the manager on first use; the others give
 // their null answer while there is none.
+#include "program/core/program_state.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
+#include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 
 namespace velquin {
 namespace {
@@ -20,6 +21,7 @@ InputManager& MadeManager() {
     ProgramState& program = Program();
     if (program.inputManager == nullptr) {
         program.inputManager = AcquireInputManager();
+        program.inputManager->SetScreenSizeSource(ModeDisplaySize);
     }
     return *program.inputManager;
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/services/table/program_tables.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_box_table.h"

@@ -1,13 +1,14 @@
 // The plug-in services: exports of every loaded plug-in, and the play mode's
 // plug-in references.
-#include "program/services/table/service_table.h"
 #include "program/core/program_state.h"
+#include "program/services/table/service_table.h"
 #include "program/world/objects/plugin_ref_list.h"
+#include "program/world/objects/plugin_registry.h"
 
 namespace velquin {
 
 void* services::FindPluginFunction(const char* exportName) {
-    return Program().plugins.FindExport(exportName);
+    return LoadedPlugins().FindExport(exportName);
 }
 
 bool services::LoadPlugin(const char* file) {

@@ -2,9 +2,8 @@
 // current game table. Without the table a write does nothing and a read gives
 // the null answer.
 #include "program/services/table/service_table.h"
-#include "program/services/table/program_tables.h"
-#include "program/world/variables/variable_table.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin {
 namespace {

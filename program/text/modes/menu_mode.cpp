@@ -1,13 +1,13 @@
 #include "program/text/modes/menu_mode.h"
 
 #include "os/game_files.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/world/play/play_mode.h"
 
 namespace velquin {
@@ -109,6 +109,27 @@ void MenuMode::Draw() {
     if (Program().modeManager != nullptr) {
         Program().modeManager->dirty = true;
     }
+}
+
+// The manager's open and find operations for menus live beside the menu mode.
+MenuMode* ModeManager::OpenMenu(const char* name, const void* params) {
+    auto* menu = new MenuMode(ModeDisplay());
+    AppendMode(menu, true);
+    menu->Load(name);
+    menu->SetParams(params);
+    return menu;
+}
+
+MenuMode* ModeManager::FindMenu(std::string_view name) const {
+    for (GameMode* mode : modes_) {
+        if (mode->kind == kMenuMode) {
+            auto* menu = static_cast<MenuMode*>(mode);
+            if (name == menu->Name()) {
+                return menu;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace velquin

@@ -1,7 +1,8 @@
 #include "program/text/writer/font_table.h"
 
+#include "program/core/program_tables.h"
+#include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/services/table/program_tables.h"
 
 namespace velquin {
 namespace {
@@ -11,6 +12,10 @@ TextWriter* WriterOf(const FontEntry* entry) {
 }
 
 }  // namespace
+
+FontTable* FontTables() {
+    return ProgramTable<FontTable>().get();
+}
 
 void FontEntry::Init(std::string_view fontName) {
     writer = std::make_unique<TextWriter>(ProgramModeDisplay());

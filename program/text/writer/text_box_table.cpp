@@ -1,3 +1,11 @@
-// The text-box table is all in its header; this unit checks that the header
-// stands on its own.
 #include "program/text/writer/text_box_table.h"
+
+#include "program/core/program_tables.h"
+
+namespace velquin {
+
+TextBoxTable* TextBoxTables() {
+    return ProgramTable<TextBoxTable>().get();
+}
+
+}  // namespace velquin

@@ -28,4 +28,7 @@ struct TextBoxHolder {
 
 class TextBoxTable : public UnsavedTableOf<TextBoxHolder> {};
 
+// The program's text boxes; null before start-up and after shut-down.
+TextBoxTable* TextBoxTables();
+
 }  // namespace velquin

@@ -1,7 +1,7 @@
 #include "program/world/animations/animation.h"
 
+#include "program/core/platform_state.h"
 #include "program/platform/sprites/sprite_cache.h"
-#include "program/main/startup.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/tables/world_tables.h"
 

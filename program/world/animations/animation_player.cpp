@@ -1,8 +1,8 @@
 #include "program/world/animations/animation_player.h"
 
 #include "os/clock.h"
+#include "program/core/platform_state.h"
 #include "program/platform/sprites/sprite_cache.h"
-#include "program/main/startup.h"
 
 namespace velquin {
 

@@ -1,11 +1,11 @@
 #include "program/world/animations/image_table.h"
 
 #include "plugins/include/scramble.h"
+#include "program/core/platform_state.h"
+#include "program/core/saved_file.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
-#include "program/main/startup.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/core/saved_file.h"
 
 namespace velquin {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "plugins/include/messages.h"
+#include "program/core/platform_state.h"
+#include "program/core/saved_file.h"
 #include "program/platform/display/display.h"
-#include "program/main/startup.h"
 #include "program/services/table/service_table.h"
 #include "program/text/writer/font_table.h"
 #include "program/world/objects/game_object_table.h"
-#include "program/core/saved_file.h"
 
 namespace velquin {
 namespace {

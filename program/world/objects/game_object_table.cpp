@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "plugins/include/messages.h"
-#include "program/services/table/service_table.h"
 #include "program/core/program_state.h"
-#include "program/world/objects/message_queue.h"
-#include "program/world/tables/name_table.h"
-#include "program/world/collision/object_collisions.h"
 #include "program/core/saved_file.h"
+#include "program/services/table/service_table.h"
+#include "program/world/collision/object_collisions.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/objects/plugin_registry.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 
 namespace velquin {
@@ -25,7 +26,7 @@ std::vector<ObjectWatch*>& Watches() {
 
 template <typename Function>
 Function FindExportAs(const char* name) {
-    return reinterpret_cast<Function>(Program().plugins.FindExport(name));
+    return reinterpret_cast<Function>(LoadedPlugins().FindExport(name));
 }
 
 // Binds the handler to the export that the name handle names, when that

@@ -5,6 +5,15 @@
 #include "os/debug_log.h"
 
 namespace velquin {
+namespace {
+
+PluginRegistry loadedPlugins;
+
+}  // namespace
+
+PluginRegistry& LoadedPlugins() {
+    return loadedPlugins;
+}
 
 bool PluginRegistry::AddPlugin(const char* fileName) {
     if (fileName == nullptr) {

@@ -52,4 +52,9 @@ class PluginRegistry {
     std::vector<Loaded> loaded_;
 };
 
+// Every loaded plug-in library of the program, from before start-up to
+// shut-down. It exists from before main() runs, so it outlives every manager
+// and table that may still hold objects of its libraries at exit.
+PluginRegistry& LoadedPlugins();
+
 }  // namespace velquin

@@ -1,6 +1,7 @@
 #include "program/world/play/play_mode.h"
 
 #include "os/clock.h"
+#include "program/core/program_state.h"
 #include "program/media/music/cd_audio.h"
 #include "program/media/music/midi_player.h"
 #include "program/platform/input/input_actions.h"
@@ -8,22 +9,21 @@
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/world/animations/animation_table.h"
-#include "program/world/layers/draw_layers.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/inventory/inventory_table.h"
+#include "program/world/layers/draw_layers.h"
 #include "program/world/maps/map.h"
-#include "program/world/play/map_picture_list.h"
 #include "program/world/maps/map_spawner.h"
 #include "program/world/maps/map_table.h"
-#include "program/world/objects/message_queue.h"
-#include "program/world/tables/name_table.h"
-#include "program/world/saves/saved_game.h"
-#include "program/world/play/screen_effects.h"
 #include "program/world/maps/sprite_cache_art.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/world/objects/message_queue.h"
+#include "program/world/objects/plugin_registry.h"
+#include "program/world/play/map_picture_list.h"
+#include "program/world/play/screen_effects.h"
 #include "program/world/play/status_bar.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/variables/variable_table.h"
 
 namespace velquin {
@@ -69,7 +69,7 @@ PlayMode::PlayMode(Display* display)
       spriteCache_(AcquireSpriteCache(display)),
       midi_(AcquireMidiPlayer()),
       art_(std::make_unique<SpriteCacheArt>(spriteCache_)),
-      plugins_(Program().plugins) {
+      plugins_(LoadedPlugins()) {
     spriteCache_->AddSearchDirectory("art\\inventory");
     CreateScreen();
     statusBar_ = std::make_unique<StatusBar>(spriteCache_);
@@ -106,7 +106,7 @@ PlayMode::PlayMode(Display* display)
 void PlayMode::CreatePlayer() {
     Context context(*this);
     // The registry keeps this use for the rest of the run.
-    Program().plugins.AddPlugin(kPlayerLibrary);
+    LoadedPlugins().AddPlugin(kPlayerLibrary);
     const CreateParam params[] = {IntParam(kHeroine)};
     objects_->Create(kCreatePlayer, params, 0);
 }
@@ -313,13 +313,23 @@ void PlayMode::ReleaseMapPlugins(uint32_t map) {
 void PlayMode::SpawnMapObjects(uint32_t map) {
     Context context(*this);
     if (const Map* found = maps_->MapOf(map)) {
-        velquin::SpawnMapObjects(*objects_, Program().plugins, *found, map);
+        velquin::SpawnMapObjects(*objects_, LoadedPlugins(), *found, map);
     }
 }
 
 void PlayMode::RemoveMapObjects(uint32_t map) {
     Context context(*this);
     objects_->RemoveObjectsOfMap(map);
+}
+
+// The manager's open operation for the play mode lives beside the play mode.
+PlayMode* ModeManager::OpenPlayMode() {
+    if (Program().playMode != nullptr) {
+        return nullptr;
+    }
+    auto* play = new PlayMode(ModeDisplay());
+    AppendMode(play, true);
+    return play;
 }
 
 }  // namespace velquin

@@ -33,6 +33,9 @@ class SpriteCacheArt;
 class StatusBar;
 class VariableTable;
 
+// The saved game that the AUTOLOAD action loads ("save\AutoSave.sav").
+inline constexpr const char* kAutoSaveName = "AutoSave";
+
 class PlayMode : public GameMode {
   public:
     // The first party member: the heroine, made by the player library.

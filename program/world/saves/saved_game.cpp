@@ -12,22 +12,22 @@
 
 #include "os/game_files.h"
 #include "program/core/program_state.h"
-#include "program/services/table/program_tables.h"
+#include "program/core/saved_file.h"
 #include "program/world/animations/animation_table.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/inventory/inventory_table.h"
-#include "program/world/saves/load_screen.h"
-#include "program/world/play/map_picture_list.h"
 #include "program/world/maps/map_table.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/objects/message_queue.h"
-#include "program/world/tables/name_table.h"
-#include "program/world/play/play_mode.h"
 #include "program/world/objects/plugin_ref_list.h"
-#include "program/core/saved_file.h"
+#include "program/world/objects/plugin_registry.h"
+#include "program/world/play/map_picture_list.h"
+#include "program/world/play/play_mode.h"
 #include "program/world/play/screen_effects.h"
-#include "program/world/variables/variable_table.h"
+#include "program/world/saves/load_screen.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin {
 namespace {
@@ -219,7 +219,7 @@ uint32_t SavedPluginCount(std::span<const uint8_t> bytes) {
 // real world finds them loaded still.
 class SpareWorld {
   public:
-    SpareWorld() : plugins_(Program().plugins), maps_(nullptr) {}
+    SpareWorld() : plugins_(LoadedPlugins()), maps_(nullptr) {}
     ~SpareWorld() {
         // Queues take their messages from the current table when they go.
         CurrentTablesScope current(Tables());

@@ -22,7 +22,6 @@ namespace velquin {
 
 class PlayMode;
 
-inline constexpr const char* kAutoSaveName = "AutoSave";
 // The longest game name of a saved game's file ("save\<name>.sav").
 inline constexpr size_t kMaxSavePath = 255;
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "program/core/program_tables.h"
 #include "program/core/saved_file.h"
 
 namespace velquin {
@@ -262,6 +263,10 @@ void VariableTable::Swap(VariableTable& other) {
     std::swap(buckets_, other.buckets_);
     std::swap(index_, other.index_);
     std::swap(count_, other.count_);
+}
+
+VariableTable* SettingsVariables() {
+    return ProgramTable<VariableTable>().get();
 }
 
 }  // namespace velquin

@@ -93,4 +93,8 @@ class VariableTable {
     uint32_t count_ = 0;
 };
 
+// The settings variables (scope 1), one table for the whole program; null
+// before start-up and after shut-down.
+VariableTable* SettingsVariables();
+
 }  // namespace velquin

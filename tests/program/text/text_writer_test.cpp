@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../platform/game_dir_fixture.h"
+#include "program/main/program_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/sprites/sprite_set.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/program_tables.h"
 #include "program/world/variables/variable_table.h"
 #include "tools/picture_io/picture_writers.h"
 

@@ -9,8 +9,9 @@
 
 #include "os/game_files.h"
 #include "probe/probe_exports.h"
-#include "program/services/table/service_table.h"
 #include "program/core/program_state.h"
+#include "program/services/table/service_table.h"
+#include "program/world/objects/plugin_registry.h"
 #include "world_fixture.h"
 
 namespace velquin::testing {
@@ -30,7 +31,7 @@ class ProbeTest : public ::testing::Test {
         plugins().UnloadAll();
     }
 
-    static PluginRegistry& plugins() { return Program().plugins; }
+    static PluginRegistry& plugins() { return LoadedPlugins(); }
 
     // The lines the library has logged since the last call.
     static std::vector<std::string> TakeLog(const char* library) {

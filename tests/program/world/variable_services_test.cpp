@@ -3,10 +3,10 @@
 #include "os/game_files.h"
 #include "os/library.h"
 #include "plugins/include/plugin_info.h"
+#include "program/main/program_tables.h"
 #include "program/services/table/service_table.h"
-#include "program/services/table/program_tables.h"
-#include "program/world/variables/variable_table.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin {
 namespace {

@@ -11,12 +11,13 @@
 
 #include "os/game_files.h"
 #include "plugins/include/messages.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/world/maps/map_table.h"
+#include "program/world/objects/game_object_table.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
 #include "test_player/play_tester_exports.h"
 
@@ -31,9 +32,9 @@ class PlayWorld {
         display_.SetMode(320, 240, 16, false);
         manager_ = AcquireModeManager(&display_, nullptr);
         Program().modeManager = manager_;
-        Program().plugins.AddPlugin(kPlayTesterLibrary);
+        LoadedPlugins().AddPlugin(kPlayTesterLibrary);
         reinterpret_cast<PlayTesterSetLoggingFunction>(
-            Program().plugins.FindExport(kPlayTesterSetLogging))(0);
+            LoadedPlugins().FindExport(kPlayTesterSetLogging))(0);
         play_ = manager_->OpenPlayMode();
         manager_->Update();
         play_->MakeCurrent();
@@ -51,7 +52,7 @@ class PlayWorld {
         manager_->DeleteAllModes();
         ReleaseModeManager();
         Program().modeManager = nullptr;
-        Program().plugins.UnloadAll();
+        LoadedPlugins().UnloadAll();
     }
 
     void Step() { play_->Step(); }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "os/game_files.h"
+#include "program/core/program_state.h"
+#include "program/main/program_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
-#include "program/services/table/program_tables.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/saves/saved_game.h"
 #include "program/world/variables/variable_table.h"
@@ -46,9 +47,9 @@ void SaveAndLoad_vs_fwriteAndFread(benchmark::State& state) {
     display.SetMode(320, 240, 16, false);
     ModeManager* manager = AcquireModeManager(&display, nullptr);
     Program().modeManager = manager;
-    Program().plugins.AddPlugin(kPlayTesterLibrary);
+    LoadedPlugins().AddPlugin(kPlayTesterLibrary);
     reinterpret_cast<PlayTesterSetLoggingFunction>(
-        Program().plugins.FindExport(kPlayTesterSetLogging))(0);
+        LoadedPlugins().FindExport(kPlayTesterSetLogging))(0);
     PlayMode* play = manager->OpenPlayMode();
     manager->Update();
     play->MakeCurrent();
@@ -97,7 +98,7 @@ void SaveAndLoad_vs_fwriteAndFread(benchmark::State& state) {
     manager->DeleteAllModes();
     ReleaseModeManager();
     Program().modeManager = nullptr;
-    Program().plugins.UnloadAll();
+    LoadedPlugins().UnloadAll();
     DeleteServiceTables();
 }
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "program/main/program_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/key_bindings.h"
-#include "program/services/table/program_tables.h"
 
 namespace {
 

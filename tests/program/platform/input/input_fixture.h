@@ -7,8 +7,8 @@
 
 #include "os/clock.h"
 #include "os/keyboard.h"
+#include "program/main/program_tables.h"
 #include "program/platform/input/input_manager.h"
-#include "program/services/table/program_tables.h"
 
 namespace velquin::testing {
 

@@ -9,9 +9,9 @@
 
 #include "../../platform/game_dir_fixture.h"
 #include "os/clock.h"
+#include "program/core/platform_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
-#include "program/main/startup.h"
 #include "program/world/animations/animation_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/tables/world_tables.h"

@@ -14,15 +14,16 @@
 #include "../world_fixture.h"
 #include "item_kind_exports.h"
 #include "os/clock.h"
-#include "program/platform/display/display.h"
-#include "program/main/startup.h"
-#include "program/services/table/service_table.h"
+#include "program/core/platform_state.h"
 #include "program/core/program_state.h"
-#include "program/world/objects/game_object_table.h"
+#include "program/platform/display/display.h"
+#include "program/services/table/service_table.h"
 #include "program/world/inventory/inventory_table.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/objects/message_queue.h"
-#include "program/world/tables/name_table.h"
 #include "program/world/objects/plugin_ref_list.h"
+#include "program/world/objects/plugin_registry.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tools/inventory/item_source.h"
 #include "tools/inventory/item_table_writer.h"
@@ -94,7 +95,7 @@ struct InventoryWorld : WorldSet {
 
 class InventoryTest : public TempGameDir {
   protected:
-    InventoryTest() : display_(nullptr, 0), plugins_(Program().plugins) {}
+    InventoryTest() : display_(nullptr, 0), plugins_(LoadedPlugins()) {}
 
     void SetUp() override {
         TempGameDir::SetUp();
@@ -115,7 +116,7 @@ class InventoryTest : public TempGameDir {
         CurrentWorldTables() = world.Tables();
         world.Clear();
         plugins_.Clear();
-        Program().plugins.UnloadAll();
+        LoadedPlugins().UnloadAll();
         Program().playPlugins = nullptr;
         os::FreezeClock(false);
         CurrentWorldTables() = savedTables_;
@@ -144,9 +145,9 @@ class InventoryTest : public TempGameDir {
 
     // The lines the item kind has logged since the last call.
     static std::vector<std::string> TakeLog() {
-        auto log = reinterpret_cast<ItemLogFunction>(Program().plugins.FindExport(kItemLog));
+        auto log = reinterpret_cast<ItemLogFunction>(LoadedPlugins().FindExport(kItemLog));
         auto clear =
-            reinterpret_cast<ItemClearLogFunction>(Program().plugins.FindExport(kItemClearLog));
+            reinterpret_cast<ItemClearLogFunction>(LoadedPlugins().FindExport(kItemClearLog));
         std::vector<std::string> lines;
         if (log == nullptr || clear == nullptr) {
             return lines;

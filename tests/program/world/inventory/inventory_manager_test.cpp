@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "inventory_fixture.h"
+#include "program/main/program_tables.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/program_tables.h"
 #include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {

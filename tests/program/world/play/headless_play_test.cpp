@@ -7,6 +7,7 @@
 
 #include "play_fixture.h"
 #include "program/main/startup.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 
 namespace velquin::testing {
@@ -73,7 +74,7 @@ std::string DumpPlugins(PlayMode& play) {
 
 TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     ASSERT_TRUE(StartGame(nullptr));
-    ASSERT_TRUE(Program().plugins.AddPlugin(kPlayTesterLibrary));
+    ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
     GetEngineServices().OpenPlayMode(0, 0);
     PlayMode* play = CurrentPlayMode();
     ASSERT_NE(play, nullptr);

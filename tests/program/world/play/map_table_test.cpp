@@ -6,6 +6,7 @@
 
 #include "play_fixture.h"
 #include "program/world/maps/map_spawner.h"
+#include "program/world/objects/plugin_registry.h"
 
 namespace velquin::testing {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(PlayTest, AMapLoadedTwiceIsSharedAndGoesWithItsObjectsAfterTwoReleases) {
     EXPECT_EQ(Objects(play).LiveCount(), 1u);
     EXPECT_NE(Objects(play).Get(kPlayer), nullptr) << "objects on map 0 outlive every purge";
     EXPECT_TRUE(play->Plugins().Refs().empty());
-    EXPECT_EQ(Program().plugins.UseCount(Program().plugins.FindPlugin(kPlayTesterLibrary)), 1);
+    EXPECT_EQ(LoadedPlugins().UseCount(LoadedPlugins().FindPlugin(kPlayTesterLibrary)), 1);
 }
 
 TEST_F(PlayTest, AMapReleasedAndLoadedAgainWithinOneStepKeepsItsObjects) {

@@ -15,16 +15,17 @@
 #include "../maps/map_fixtures.h"
 #include "os/clock.h"
 #include "os/game_files.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/world/layers/draw_layers.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/world/maps/map_table.h"
-#include "program/world/play/play_mode.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_dll.h"
+#include "program/world/objects/plugin_registry.h"
+#include "program/world/play/play_mode.h"
 #include "test_player/play_tester_exports.h"
 #include "tools/map/map_writer.h"
 
@@ -97,14 +98,14 @@ class PlayTest : public ::testing::Test {
         display_.SetMode(320, 240, 16, false);
         manager_ = AcquireModeManager(&display_, nullptr);
         Program().modeManager = manager_;
-        ASSERT_TRUE(Program().plugins.AddPlugin(kPlayTesterLibrary));
+        ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
         TakeLog();
     }
     void TearDown() override {
         manager_->DeleteAllModes();
         ReleaseModeManager();
         Program().modeManager = nullptr;
-        Program().plugins.UnloadAll();
+        LoadedPlugins().UnloadAll();
         for (const std::filesystem::path& written : written_) {
             std::filesystem::remove(written);
         }

@@ -2,9 +2,10 @@
 
 #include "os/keyboard.h"
 #include "play_fixture.h"
+#include "program/main/program_tables.h"
 #include "program/platform/input/input_manager.h"
-#include "program/services/table/program_tables.h"
 #include "program/world/animations/image_table.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 
 namespace velquin::testing {
@@ -227,11 +228,11 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     EXPECT_EQ(Program().playPlugins, nullptr);
     EXPECT_EQ(CurrentDrawLayers(), nullptr);
     // The plug-in references of the map are given back; the test's own stays.
-    EXPECT_EQ(Program().plugins.UseCount(Program().plugins.FindPlugin(kPlayTesterLibrary)), 1);
+    EXPECT_EQ(LoadedPlugins().UseCount(LoadedPlugins().FindPlugin(kPlayTesterLibrary)), 1);
 }
 
 TEST_F(PlayTest, ThePlayModeRunsWithoutAPlayerWhenNoPlugInMakesOne) {
-    Program().plugins.UnloadAll();
+    LoadedPlugins().UnloadAll();
     PlayMode* play = OpenPlay();
     EXPECT_EQ(Objects(play).LiveCount(), 0u);
     Frame(34);

@@ -18,11 +18,12 @@
 #include "os/clock.h"
 #include "os/game_files.h"
 #include "os/library.h"
+#include "program/core/program_state.h"
+#include "program/main/program_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/core/program_state.h"
-#include "program/services/table/program_tables.h"
 #include "program/world/inventory/inventory_manager.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/saves/saved_game.h"
 #include "test_player/play_tester_exports.h"
@@ -93,7 +94,7 @@ Harness& HeadlessPlay() {
         program.modeManager = velquin::AcquireModeManager(&display, nullptr);
         velquin::CreateServiceTables();
         // The play mode's player.
-        if (!program.plugins.AddPlugin(kPlayTesterLibrary)) {
+        if (!LoadedPlugins().AddPlugin(kPlayTesterLibrary)) {
             std::abort();
         }
         Harness made;

@@ -13,14 +13,15 @@
 #include "../maps/map_fixtures.h"
 #include "os/clock.h"
 #include "os/game_files.h"
+#include "program/core/program_state.h"
+#include "program/main/program_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
-#include "program/services/table/program_tables.h"
+#include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
-#include "program/world/saves/saved_game.h"
 #include "program/world/play/screen_effects.h"
+#include "program/world/saves/saved_game.h"
 #include "program/world/variables/variable_table.h"
 #include "test_player/play_tester_exports.h"
 #include "tools/map/map_writer.h"
@@ -128,7 +129,7 @@ class HeadlessGame {
         display_.SetMode(320, 240, 16, false);
         velquin::Program().modeManager = velquin::AcquireModeManager(&display_, nullptr);
         velquin::CreateServiceTables();
-        if (!velquin::Program().plugins.AddPlugin(kPlayTesterLibrary)) {
+        if (!velquin::LoadedPlugins().AddPlugin(kPlayTesterLibrary)) {
             std::fprintf(stderr, "no %s in %s\n", kPlayTesterLibrary, VELQUIN_GAME_DIR);
             std::exit(1);
         }
@@ -138,7 +139,7 @@ class HeadlessGame {
         velquin::ReleaseModeManager();
         velquin::Program().modeManager = nullptr;
         velquin::DeleteServiceTables();
-        velquin::Program().plugins.UnloadAll();
+        velquin::LoadedPlugins().UnloadAll();
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -11,10 +11,10 @@
 
 #include "os/keyboard.h"
 #include "play_fixture.h"
+#include "program/main/program_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
-#include "program/services/table/program_tables.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
 #include "program/world/variables/variable_table.h"

@@ -1,0 +1,10 @@
+#include "program/core/platform_state.h"
+
+namespace velquin {
+
+PlatformState& Platform() {
+    static PlatformState state;
+    return state;
+}
+
+}  // namespace velquin
