@@ -14,8 +14,8 @@
 
 #include "program/platform/display/display.h"
 #include "program/platform/pictures/pcx_reader.h"
-#include "program/platform/sprites/sprite_set.h"
 #include "program/platform/pictures/tiff_reader.h"
+#include "program/platform/sprites/sprite_set.h"
 #include "tools/picture_io/png_files.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
-#include "program/platform/surfaces/memory_surface.h"
 #include "program/platform/pixels/pixel_ops.h"
+#include "program/platform/surfaces/memory_surface.h"
 
 namespace velquin {
 namespace {

@@ -6,9 +6,9 @@
 #include "os/window.h"
 #include "program/platform/display/dib_surface.h"
 #include "program/platform/display/direct_draw_surface.h"
-#include "program/platform/pixels/palette.h"
 #include "program/platform/pictures/pcx_reader.h"
 #include "program/platform/pictures/tiff_reader.h"
+#include "program/platform/pixels/palette.h"
 
 namespace velquin {
 namespace {

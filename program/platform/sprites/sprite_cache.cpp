@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "program/platform/display/display.h"
 #include "program/core/shared_instance.h"
+#include "program/platform/display/display.h"
 
 namespace velquin {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "program/platform/display/display.h"
 #include "program/core/file_bytes.h"
+#include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 
 namespace velquin {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "os/clock.h"
+#include "program/core/program_state.h"
 #include "program/platform/surfaces/sub_surface.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
-#include "program/world/layers/draw_layers.h"
 #include "program/world/animations/image_table.h"
+#include "program/world/layers/draw_layers.h"
 #include "program/world/maps/map.h"
 #include "program/world/maps/map_table.h"
 #include "program/world/play/play_mode.h"

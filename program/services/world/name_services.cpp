@@ -1,8 +1,8 @@
 // The name services: handles of the current name table, except GetWorldName,
 // which reads the play mode's own. A handle without entry answers 0 or does
 // nothing; a capacity below 0 or beyond a name's largest is refused.
-#include "program/services/table/service_table.h"
 #include "program/core/program_state.h"
+#include "program/services/table/service_table.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 

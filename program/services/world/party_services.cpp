@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "program/services/table/service_table.h"
-#include "program/world/variables/party_roster.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/party_roster.h"
 
 namespace velquin {
 namespace {

@@ -1,8 +1,8 @@
 // The services that open the play mode and tell whether it has the player's
 // attention.
+#include "program/core/program_state.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 
 namespace velquin {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/text/writer/text_writer.h"
 #include "program/text/writer/text_box_table.h"
+#include "program/text/writer/text_writer.h"
 
 namespace velquin {
 

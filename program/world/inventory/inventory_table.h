@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "program/world/tables/handle_table.h"
 #include "program/world/inventory/inventory_manager.h"
+#include "program/world/tables/handle_table.h"
 
 namespace velquin {
 

@@ -1,7 +1,7 @@
 #include "program/world/maps/collision_grids.h"
 
-#include "program/world/objects/game_object_table.h"
 #include "program/world/maps/map_table.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "program/world/objects/game_object_table.h"
 #include "program/world/maps/map.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_registry.h"
 
 namespace velquin {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "program/world/collision/collision_grid.h"
-#include "program/world/tables/handle_table.h"
-#include "program/world/maps/map.h"
 #include "program/world/collision/object_collisions.h"
+#include "program/world/maps/map.h"
+#include "program/world/tables/handle_table.h"
 
 namespace velquin {
 

@@ -1,8 +1,8 @@
 #include "program/world/objects/message_queue.h"
 
 #include "plugins/include/game_object.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/core/saved_file.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/tables/world_tables.h"
 
 namespace velquin {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "program/world/objects/plugin_registry.h"
 #include "program/core/saved_file.h"
+#include "program/world/objects/plugin_registry.h"
 
 namespace velquin {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "program/core/program_state.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/core/program_state.h"
 #include "program/world/layers/draw_layers.h"
 #include "program/world/maps/map.h"
 #include "program/world/maps/map_table.h"

@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "os/clock.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/core/program_state.h"
-#include "program/world/play/camera.h"
 #include "program/world/maps/map.h"
-#include "program/world/play/map_picture_list.h"
 #include "program/world/maps/map_table.h"
+#include "program/world/play/camera.h"
+#include "program/world/play/map_picture_list.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/play/screen_effects.h"
 #include "program/world/play/status_bar.h"

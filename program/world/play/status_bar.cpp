@@ -10,11 +10,11 @@
 #include "program/platform/sprites/sprite_set.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/animations/animation_player.h"
-#include "program/world/objects/game_object_table.h"
 #include "program/world/inventory/inventory_table.h"
+#include "program/world/objects/game_object_table.h"
 #include "program/world/tables/name_table.h"
-#include "program/world/variables/variable_table.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/variable_table.h"
 
 namespace velquin {
 namespace {

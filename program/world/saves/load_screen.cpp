@@ -1,11 +1,11 @@
 #include "program/world/saves/load_screen.h"
 
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_writer.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "program/platform/modes/mode_manager.h"
 #include "program/core/program_state.h"
+#include "program/platform/modes/mode_manager.h"
 
 namespace velquin {
 namespace {

@@ -7,9 +7,9 @@
 #include "game_dir_fixture.h"
 #include "os/keyboard.h"
 #include "os/window.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/core/program_state.h"
 #include "program/text/modes/menu_mode.h"
 
 namespace velquin {

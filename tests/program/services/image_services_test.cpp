@@ -10,12 +10,12 @@
 
 #include "../platform/game_dir_fixture.h"
 #include "../platform/surface_fixture.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tools/picture_io/picture_writers.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../text/text_box_fixture.h"
+#include "program/core/program_state.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box_table.h"
 

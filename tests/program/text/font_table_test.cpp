@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "program/platform/modes/mode_manager.h"
 #include "program/core/program_state.h"
+#include "program/platform/modes/mode_manager.h"
 #include "text_box_fixture.h"
 
 namespace velquin::testing {

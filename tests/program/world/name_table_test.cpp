@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "program/services/table/service_table.h"
 #include "program/core/program_state.h"
+#include "program/services/table/service_table.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "saved_table_bytes.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "program/services/table/service_table.h"
-#include "program/world/variables/variable_table.h"
 #include "program/world/tables/world_tables.h"
+#include "program/world/variables/variable_table.h"
 #include "saved_bytes.h"
 
 namespace velquin {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "program/core/program_state.h"
 #include "program/platform/modes/game_mode.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/core/program_state.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/message_queue.h"
 #include "program/world/tables/name_table.h"

@@ -11,11 +11,11 @@
 
 #include "os/clock.h"
 #include "os/game_files.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 #include "program/world/play/play_mode.h"
 
 namespace velquin {

@@ -2,9 +2,9 @@
 
 #include "input_fixture.h"
 #include "os/window.h"
+#include "program/core/program_state.h"
 #include "program/platform/input/input_actions.h"
 #include "program/services/table/service_table.h"
-#include "program/core/program_state.h"
 
 namespace velquin::testing {
 namespace {

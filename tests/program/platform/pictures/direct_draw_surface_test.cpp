@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "picture_fixtures.h"
-#include "program/platform/surfaces/memory_surface.h"
 #include "program/platform/pixels/pixel_ops.h"
+#include "program/platform/surfaces/memory_surface.h"
 
 namespace velquin {
 namespace {

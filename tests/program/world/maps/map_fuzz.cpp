@@ -10,8 +10,8 @@
 
 #include "os/game_files.h"
 #include "program/platform/display/display.h"
-#include "program/platform/surfaces/memory_surface.h"
 #include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/surfaces/memory_surface.h"
 #include "program/world/maps/map.h"
 #include "program/world/maps/map_file.h"
 #include "program/world/maps/sprite_cache_art.h"

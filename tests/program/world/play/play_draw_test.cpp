@@ -10,8 +10,8 @@
 #include "play_fixture.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/world/play/camera.h"
 #include "program/world/animations/image_table.h"
+#include "program/world/play/camera.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
 
