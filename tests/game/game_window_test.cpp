@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "x_server.h"
+#include "tests/game/x_server.h"
 
 namespace velquin {
 namespace {

@@ -1,4 +1,4 @@
-#include "x_server.h"
+#include "tests/game/x_server.h"
 
 #include <fcntl.h>
 #include <signal.h>

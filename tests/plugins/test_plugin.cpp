@@ -2,7 +2,7 @@
 #include "engine_services.h"
 #include "plugin_export.h"
 #include "scramble.h"
-#include "test_plugin_exports.h"
+#include "tests/plugins/test_plugin_exports.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../platform/game_dir_fixture.h"
 #include "program/main/program_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/variables/variable_table.h"
+#include "tests/program/platform/game_dir_fixture.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {

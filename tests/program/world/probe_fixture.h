@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "os/game_files.h"
-#include "probe/probe_exports.h"
 #include "program/core/program_state.h"
 #include "program/services/table/service_table.h"
 #include "program/world/objects/plugin_registry.h"
-#include "world_fixture.h"
+#include "tests/program/world/probe/probe_exports.h"
+#include "tests/program/world/world_fixture.h"
 
 namespace velquin::testing {
 

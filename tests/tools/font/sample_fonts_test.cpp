@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "../sample_art_fixture.h"
 #include "program/platform/sprites/sprite_set.h"
+#include "tests/tools/sample_art_fixture.h"
 
 namespace velquin {
 namespace {

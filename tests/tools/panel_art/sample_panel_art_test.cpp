@@ -3,9 +3,9 @@
 // 16-bit display.
 #include <gtest/gtest.h>
 
-#include "../sample_art_fixture.h"
 #include "program/platform/sprites/sprite_set.h"
 #include "program/text/writer/text_box.h"
+#include "tests/tools/sample_art_fixture.h"
 
 namespace velquin {
 namespace {

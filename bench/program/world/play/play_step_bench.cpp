@@ -19,7 +19,7 @@
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
-#include "test_player/play_tester_exports.h"
+#include "tests/program/world/play/test_player/play_tester_exports.h"
 
 namespace velquin {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../game_dir_fixture.h"
-#include "input_fixture.h"
 #include "program/platform/input/input_actions.h"
 #include "program/world/variables/variable_table.h"
+#include "tests/program/platform/game_dir_fixture.h"
+#include "tests/program/platform/input/input_fixture.h"
 
 namespace velquin::testing {
 namespace {

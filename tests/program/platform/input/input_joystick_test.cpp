@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "input_fixture.h"
 #include "program/platform/input/input_actions.h"
+#include "tests/program/platform/input/input_fixture.h"
 
 namespace velquin::testing {
 namespace {

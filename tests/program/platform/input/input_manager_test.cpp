@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "input_fixture.h"
 #include "os/window.h"
 #include "program/platform/input/input_actions.h"
+#include "tests/program/platform/input/input_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "picture_fixtures.h"
+#include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
 namespace {

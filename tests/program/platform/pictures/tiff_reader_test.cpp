@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "picture_fixtures.h"
+#include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/game_dir_fixture.h"
 #include "os/clock.h"
 #include "program/core/platform_state.h"
 #include "program/platform/display/display.h"
@@ -15,6 +14,7 @@
 #include "program/world/animations/animation_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/tables/world_tables.h"
+#include "tests/program/platform/game_dir_fixture.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {

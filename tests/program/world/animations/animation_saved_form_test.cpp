@@ -2,10 +2,10 @@
 // their sprite sets, and damaged data leaves the table as it was.
 #include <gtest/gtest.h>
 
-#include "../saved_table_bytes.h"
-#include "animation_fixture.h"
 #include "plugins/include/scramble.h"
 #include "program/services/table/service_table.h"
+#include "tests/program/world/animations/animation_fixture.h"
+#include "tests/program/world/saved_table_bytes.h"
 
 namespace velquin {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "animation_fixture.h"
 #include "program/services/table/service_table.h"
+#include "tests/program/world/animations/animation_fixture.h"
 
 namespace velquin {
 namespace {

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/game_dir_fixture.h"
-#include "../world_fixture.h"
-#include "item_kind_exports.h"
 #include "os/clock.h"
 #include "program/core/platform_state.h"
 #include "program/core/program_state.h"
@@ -25,6 +22,9 @@
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
+#include "tests/program/platform/game_dir_fixture.h"
+#include "tests/program/world/inventory/item_kind_exports.h"
+#include "tests/program/world/world_fixture.h"
 #include "tools/inventory/item_source.h"
 #include "tools/inventory/item_table_writer.h"
 #include "tools/picture_io/picture_writers.h"

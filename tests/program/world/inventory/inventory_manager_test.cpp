@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "inventory_fixture.h"
 #include "program/main/program_tables.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/world/variables/variable_table.h"
+#include "tests/program/world/inventory/inventory_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "inventory_fixture.h"
 #include "plugins/include/scramble.h"
+#include "tests/program/world/inventory/inventory_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "play_fixture.h"
 #include "program/main/startup.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
+#include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "os/clock.h"
-#include "play_fixture.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/play/camera.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
+#include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
 namespace {

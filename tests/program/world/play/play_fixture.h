@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../maps/map_fixtures.h"
 #include "os/clock.h"
 #include "os/game_files.h"
 #include "program/core/program_state.h"
@@ -26,7 +25,8 @@
 #include "program/world/objects/plugin_dll.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
-#include "test_player/play_tester_exports.h"
+#include "tests/program/world/maps/map_fixtures.h"
+#include "tests/program/world/play/test_player/play_tester_exports.h"
 #include "tools/map/map_writer.h"
 
 namespace velquin::testing {

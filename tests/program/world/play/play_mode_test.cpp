@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "os/keyboard.h"
-#include "play_fixture.h"
 #include "program/main/program_tables.h"
 #include "program/platform/input/input_manager.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
+#include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "messages.h"
-#include "play_fixture.h"
 #include "player_data.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/animations/animation_player.h"
 #include "program/world/variables/variable_table.h"
+#include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
 namespace {

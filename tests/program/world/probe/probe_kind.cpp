@@ -9,7 +9,7 @@
 #include "messages.h"
 #include "plugin_export.h"
 #include "plugin_info.h"
-#include "probe_exports.h"
+#include "tests/program/world/probe/probe_exports.h"
 
 namespace {
 

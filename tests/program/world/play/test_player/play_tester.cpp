@@ -9,9 +9,9 @@
 #include "create_params.h"
 #include "engine_services.h"
 #include "messages.h"
-#include "play_tester_exports.h"
 #include "plugin_export.h"
 #include "plugin_info.h"
+#include "tests/program/world/play/test_player/play_tester_exports.h"
 
 namespace {
 

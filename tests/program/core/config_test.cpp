@@ -1,0 +1,56 @@
+#include "program/core/config.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/program/platform/game_dir_fixture.h"
+
+namespace velquin {
+namespace {
+
+class ConfigTest : public testing::TempGameDir {};
+
+struct ConfigCase {
+    const char* text;
+    bool fullScreen;
+    int width;
+    int height;
+};
+
+TEST_F(ConfigTest, ReadsTheThreeWordEntries) {
+    const std::string longWord(256, 'x');
+    const std::string longestWord(255, 'x');
+    const ConfigCase cases[] = {
+        {"fullscreen = 1\nscreenx = 800\nscreeny = 600\n", true, 800, 600},
+        {"fullscreen is -1", true, 512, 384},
+        {"fullscreen = 0 screenx = 640", false, 640, 384},
+        {"screeny\t:\t480\nunknown = 3\nscreenx = 320", false, 320, 480},
+        {"FULLSCREEN = 1", false, 512, 384},
+        {"screenx = 800 screeny =", false, 800, 384},
+        {"", false, 512, 384},
+    };
+    for (const ConfigCase& c : cases) {
+        WriteFile("config/config.cfg", c.text);
+        DisplayConfig config = ReadConfig("config\\config.cfg");
+        EXPECT_EQ(config.fullScreen, c.fullScreen) << c.text;
+        EXPECT_EQ(config.screenWidth, c.width) << c.text;
+        EXPECT_EQ(config.screenHeight, c.height) << c.text;
+    }
+}
+
+TEST_F(ConfigTest, MissingFileGivesTheDefaults) {
+    DisplayConfig config = ReadConfig("config\\config.cfg");
+    EXPECT_FALSE(config.fullScreen);
+    EXPECT_EQ(config.screenWidth, 512);
+    EXPECT_EQ(config.screenHeight, 384);
+}
+
+TEST_F(ConfigTest, WordsOverTheLimitMakeTheFileDamaged) {
+    WriteFile("config/config.cfg", "screenx = 800\n" + std::string(100000, 'y') + " = 1\n");
+    DisplayConfig config = ReadConfig("config\\config.cfg");
+    EXPECT_EQ(config.screenWidth, 512);
+    WriteFile("config/config.cfg", "screenx " + std::string(255, 'i') + " 800\n");
+    EXPECT_EQ(ReadConfig("config\\config.cfg").screenWidth, 800);
+}
+
+}  // namespace
+}  // namespace velquin

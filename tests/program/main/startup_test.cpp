@@ -1,0 +1,148 @@
+#include "program/main/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "os/keyboard.h"
+#include "os/window.h"
+#include "program/core/program_state.h"
+#include "program/platform/display/display.h"
+#include "program/platform/modes/mode_manager.h"
+#include "program/text/modes/menu_mode.h"
+#include "tests/program/platform/game_dir_fixture.h"
+
+namespace velquin {
+namespace {
+
+// A memory display standing in for the screen, optionally refusing every size
+// but 640 by 480, that remembers what it was asked for.
+class FakeScreen : public RawDisplay {
+  public:
+    explicit FakeScreen(bool onlyFallback) : RawDisplay(nullptr, 0), onlyFallback_(onlyFallback) {
+        kind = kScreenDisplay;
+    }
+    bool SetMode(int width, int height, int bits, bool fullScreen) override {
+        askedFullScreen = fullScreen;
+        if (onlyFallback_ && (width != 640 || height != 480)) {
+            ReleaseSurfaces();
+            return false;
+        }
+        return RawDisplay::SetMode(width, height, bits, fullScreen);
+    }
+    bool askedFullScreen = false;
+
+  private:
+    bool onlyFallback_;
+};
+
+class StartupTest : public testing::TempGameDir {
+  protected:
+    void SetUp() override {
+        TempGameDir::SetUp();
+        Platform() = PlatformState{};
+    }
+    void TearDown() override {
+        Shutdown();
+        EXPECT_EQ(Platform().screenDisplay, nullptr);
+        EXPECT_EQ(Platform().memoryDisplay, nullptr);
+        EXPECT_EQ(Program().modeManager, nullptr);
+        EXPECT_EQ(Program().inputManager, nullptr);
+        EXPECT_EQ(ModeManagerUseCount(), 0);
+        Platform() = PlatformState{};
+        TempGameDir::TearDown();
+    }
+    void UseScreen(bool onlyFallback) {
+        Platform().createDisplay = [this, onlyFallback](int kind, os::Window* window, int flags) {
+            if (kind == kScreenDisplay) {
+                screen_ = new FakeScreen(onlyFallback);
+                return static_cast<Display*>(screen_);
+            }
+            return CreateDisplay(kind, window, flags);
+        };
+    }
+    Surface* MemoryBack() { return Platform().memoryDisplay->GetBackBuffer(); }
+
+    FakeScreen* screen_ = nullptr;
+};
+
+TEST_F(StartupTest, NoScreenDisplayEndsTheStartUp) {
+    Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
+        return kind == kScreenDisplay ? nullptr : CreateDisplay(kind, window, flags);
+    };
+    EXPECT_FALSE(StartGame(nullptr));
+}
+
+TEST_F(StartupTest, ScreenWithoutAnyBackBufferEndsTheStartUp) {
+    Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
+        return kind == kScreenDisplay ? new Display(window, flags)
+                                      : CreateDisplay(kind, window, flags);
+    };
+    EXPECT_FALSE(StartGame(nullptr));
+}
+
+TEST_F(StartupTest, OpensTheIntroMenuOnBothDisplaysAtTheConfiguredSize) {
+    UseScreen(false);
+    WriteFile("config/config.cfg", "fullscreen = 1\nscreenx = 800\nscreeny = 600\n");
+    ASSERT_TRUE(StartGame(nullptr));
+    EXPECT_TRUE(screen_->askedFullScreen);
+    EXPECT_EQ(screen_->GetBackBuffer()->width, 800);
+    EXPECT_EQ(MemoryBack()->width, 800);
+    EXPECT_EQ(MemoryBack()->height, 600);
+    ModeManager* manager = Program().modeManager;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Modes().size(), 1u);
+    EXPECT_NE(manager->FindMenu("intro"), nullptr);
+    EXPECT_EQ(manager->ActiveMode(), manager->FindMenu("intro"));
+    EXPECT_EQ(manager->ModeDisplay(), Platform().memoryDisplay);
+    EXPECT_NE(Program().inputManager, nullptr);
+}
+
+TEST_F(StartupTest, FallsBackTo640By480OnBothDisplays) {
+    UseScreen(true);
+    ASSERT_TRUE(StartGame(nullptr));
+    EXPECT_EQ(Platform().config.screenWidth, 640);
+    EXPECT_EQ(screen_->GetBackBuffer()->width, 640);
+    EXPECT_EQ(screen_->GetBackBuffer()->height, 480);
+    EXPECT_EQ(MemoryBack()->width, 640);
+    EXPECT_EQ(MemoryBack()->height, 480);
+}
+
+TEST_F(StartupTest, FramesRunOnlyWhileTheApplicationIsActive) {
+    UseScreen(false);
+    ASSERT_TRUE(StartGame(nullptr));
+    MenuMode* intro = Program().modeManager->FindMenu("intro");
+    MainWndProc({os::MessageKind::ActivateApp, 0});
+    RunFrame();
+    EXPECT_EQ(intro->state, ModeState::New);
+    MainWndProc({os::MessageKind::ActivateApp, 1});
+    RunFrame();
+    EXPECT_EQ(intro->state, ModeState::Running);
+}
+
+TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) {
+    UseScreen(false);
+    WriteFile("config/input0.cfg", "bind f10 ESCAPE\n");
+    ASSERT_TRUE(StartGame(nullptr));
+    RunFrame();
+    os::RecordKeyEvent(0x79, true);
+    RunFrame();
+    os::RecordKeyEvent(0x79, false);
+    EXPECT_EQ(Program().modeManager->FindMenu("intro")->state, ModeState::Closed);
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(Platform().shutDown);
+    EXPECT_EQ(Platform().screenDisplay, nullptr);
+}
+
+TEST_F(StartupTest, WindowDestructionShutsDownOnceWithModesStillOpen) {
+    UseScreen(false);
+    ASSERT_TRUE(StartGame(nullptr));
+    RunFrame();
+    MainWndProc({os::MessageKind::Destroy});
+    EXPECT_TRUE(Platform().shutDown);
+    Shutdown();
+}
+
+}  // namespace
+}  // namespace velquin

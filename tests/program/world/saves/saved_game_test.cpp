@@ -1,0 +1,524 @@
+#include "program/world/saves/saved_game.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "os/keyboard.h"
+#include "program/main/program_tables.h"
+#include "program/platform/input/input_actions.h"
+#include "program/platform/input/input_manager.h"
+#include "program/platform/input/key_table.h"
+#include "program/world/play/map_picture_list.h"
+#include "program/world/play/screen_effects.h"
+#include "program/world/variables/variable_table.h"
+#include "tests/program/world/play/play_fixture.h"
+
+namespace velquin::testing {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes FileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The world as a save writes it, taken in memory.
+Bytes WorldBytes(PlayMode* play) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&data, &size);
+    EXPECT_TRUE(WriteSavedGame(*play, file));
+    std::fclose(file);
+    Bytes bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+// Where two saves part: the offset of the first differing byte, or of the end
+// of the shorter one; -1 when they are equal.
+std::ptrdiff_t Divergence(const Bytes& left, const Bytes& right) {
+    if (left == right) {
+        return -1;
+    }
+    const auto [at, unused] = std::mismatch(left.begin(), left.end(), right.begin(), right.end());
+    return at - left.begin();
+}
+
+class SavedGameTest : public PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        CreateServiceTables();
+    }
+    void TearDown() override {
+        PlayTest::TearDown();
+        DeleteServiceTables();
+        std::error_code ignored;
+        for (const std::string& name : saves_) {
+            std::filesystem::remove(SavePath(name), ignored);
+        }
+    }
+
+    // A save name of this test process.
+    std::string SaveName(const std::string& stem) {
+        saves_.push_back("savetest-" + std::to_string(getpid()) + "-" + stem);
+        return saves_.back();
+    }
+    static std::filesystem::path SavePath(const std::string& name) {
+        return std::filesystem::path(VELQUIN_GAME_DIR) / "save" / (name + ".sav");
+    }
+
+    // Two maps with probes, variables of both scopes, names, a queued
+    // message and the screen's tail fields.
+    PlayMode* OpenFilledPlay() {
+        PlayMode* play = OpenPlay();
+        EXPECT_NE(play, nullptr);
+        play->MakeCurrent();
+        const MapObjectEntry probe =
+            ProbeEntry({IntProperty("Count", 3), TextProperty("Label", "x")});
+        const uint32_t meadow = services().LoadMap(WriteProbeMap("meadow", {probe, probe}).c_str());
+        services().LoadMap(WriteProbeMap("cellar", {probe}).c_str());
+        play->Tables().variables->AddInt("Gold", 120);
+        play->Tables().variables->AddString("HeroName", "Thael");
+        SettingsVariables()->AddInt("TextRed", 200);
+        services().AddName("a kept name");
+        services().PostObjectMessage(30, "PING", 1, 2);
+        play->Effects().SetTint(true, 10, 20, 30);
+        play->Effects().SetFade(kFadeToBlack, kStartTime - 50);
+        play->SetCameraTarget(144, -16);
+        Program().requestedMap = meadow;
+        TakeLog();
+        return play;
+    }
+
+    // The play mode ends and a fresh one opens.
+    PlayMode* ReopenPlay() {
+        manager_->DeleteAllModes();
+        PlayMode* play = OpenPlay();
+        TakeLog();
+        return play;
+    }
+
+  private:
+    std::vector<std::string> saves_;
+};
+
+TEST_F(SavedGameTest, AFreshPlayModeLoadsTheSaveBackByteForByte) {
+    PlayMode* play = OpenFilledPlay();
+    const std::vector<PluginRefList::Ref> plugins(play->Plugins().Refs().begin(),
+                                                  play->Plugins().Refs().end());
+    const std::string name = SaveName("round");
+    ASSERT_TRUE(SaveGame(*play, name));
+    const Bytes first = FileBytes(SavePath(name));
+    EXPECT_EQ(Divergence(first, WorldBytes(play)), -1);
+
+    for (int round = 0; round < 2; ++round) {
+        play = ReopenPlay();
+        ASSERT_TRUE(LoadGame(*play, name));
+        ASSERT_TRUE(SaveGame(*play, name));
+        EXPECT_EQ(Divergence(FileBytes(SavePath(name)), first), -1) << "round " << round;
+    }
+    // The map plug-ins are counted once, as before the save.
+    ASSERT_EQ(play->Plugins().Refs().size(), plugins.size());
+    EXPECT_EQ(play->Plugins().Refs().front().useCount, plugins.front().useCount);
+    EXPECT_EQ(play->Effects().FadeMode(), kFadeToBlack);
+    EXPECT_EQ(play->CameraTargetX(), 144);
+    EXPECT_EQ(play->CameraTargetY(), -16);
+}
+
+// Map pictures are not saved: after a load every loaded map has its own back.
+TEST_F(SavedGameTest, EveryLoadedMapGetsItsPicturesBack) {
+    PlayMode* play = OpenPlay();
+    ASSERT_NE(play, nullptr);
+    play->MakeCurrent();
+    std::vector<uint32_t> maps;
+    for (const char* stem : {"orchard", "garden"}) {
+        MapFile map = EmptyMap(20, 15, 3);
+        map.artSet = "town";
+        MapPictureEntry tree;
+        tree.name = "tree.pcx";
+        tree.x = 64;
+        tree.y = 48;
+        map.layers[0].pictures.push_back(tree);
+        maps.push_back(services().LoadMap(WriteMap(stem, map).c_str()));
+    }
+    ASSERT_NE(maps[0], 0u);
+    ASSERT_NE(maps[1], 0u);
+    const std::string name = SaveName("pictures");
+    ASSERT_TRUE(SaveGame(*play, name));
+
+    play = ReopenPlay();
+    ASSERT_TRUE(LoadGame(*play, name));
+    ASSERT_EQ(play->Pictures().Size(), 2u);
+    play->Pictures().RemoveMap(maps[0]);
+    EXPECT_EQ(play->Pictures().Size(), 1u);
+    play->Pictures().RemoveMap(maps[1]);
+    EXPECT_EQ(play->Pictures().Size(), 0u);
+}
+
+// A load reverses the variables that share a bucket (names of one length), so
+// the second load gives the first order back.
+TEST_F(SavedGameTest, TwoRoundsGiveTheFirstSaveWithVariablesSharingABucket) {
+    PlayMode* play = OpenFilledPlay();
+    play->Tables().variables->AddInt("Ruby", 4);
+    const std::string name = SaveName("twice");
+    ASSERT_TRUE(SaveGame(*play, name));
+    const Bytes first = FileBytes(SavePath(name));
+    Bytes once;
+    for (int round = 0; round < 2; ++round) {
+        play = ReopenPlay();
+        ASSERT_TRUE(LoadGame(*play, name));
+        ASSERT_TRUE(SaveGame(*play, name));
+        if (round == 0) {
+            once = FileBytes(SavePath(name));
+        }
+    }
+    EXPECT_NE(Divergence(once, first), -1);
+    EXPECT_EQ(once.size(), first.size());
+    EXPECT_EQ(Divergence(FileBytes(SavePath(name)), first), -1);
+}
+
+TEST_F(SavedGameTest, ALoadTellsEveryObjectAndShowsTheRequestedMapAfresh) {
+    PlayMode* play = OpenFilledPlay();
+    const std::string name = SaveName("told");
+    ASSERT_TRUE(SaveGame(*play, name));
+    const std::vector<std::string> saveLog = TakeLog();
+    EXPECT_NE(std::find(saveLog.begin(), saveLog.end(), "message 30 SAVE 0"), saveLog.end());
+    Frame(34);
+    ASSERT_NE(Program().shownMap, 0u);
+    TakeLog();
+
+    ASSERT_TRUE(LoadGame(*play, name));
+    const std::vector<std::string> loadLog = TakeLog();
+    EXPECT_NE(std::find(loadLog.begin(), loadLog.end(), "message 29 LOAD 0"), loadLog.end());
+    EXPECT_EQ(Program().shownMap, 0u);
+    EXPECT_EQ(Program().requestedMap, 0u);
+}
+
+void AppendU32(Bytes& bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+// A save written by hand in the file's layout: one plug-in reference, every
+// table empty, then the tail.
+Bytes HandWrittenSave() {
+    Bytes bytes;
+    const std::string plugin = kPlayTesterLibrary;
+    AppendU32(bytes, 1);
+    AppendU32(bytes, static_cast<uint32_t>(plugin.size()));
+    bytes.insert(bytes.end(), plugin.begin(), plugin.end());
+    AppendU32(bytes, 1);
+    AppendU32(bytes, HandleTable::kInitialCapacity);
+    AppendU32(bytes, 0);
+    AppendU32(bytes, 0);
+    AppendU32(bytes, 0);
+    for (int table = 0; table < 7; ++table) {
+        AppendU32(bytes, HandleTable::kInitialCapacity);
+        AppendU32(bytes, 0);
+    }
+    // Tint on, blue 30, green 20, red 10, the reserved byte.
+    bytes.insert(bytes.end(), {1, 30, 20, 10, 0});
+    AppendU32(bytes, 64);
+    AppendU32(bytes, static_cast<uint32_t>(-48));
+    AppendU32(bytes, kFadeToBlack);
+    AppendU32(bytes, kStartTime - 50);
+    return bytes;
+}
+
+TEST_F(SavedGameTest, AFileInTheSavedLayoutLoadsIntoTheWorldAndSavesBackTheSame) {
+    PlayMode* play = OpenFilledPlay();
+    const Bytes save = HandWrittenSave();
+    ASSERT_TRUE(LoadSavedGame(*play, save));
+    EXPECT_EQ(Objects(play).LiveCount(), 0u);
+    EXPECT_EQ(Maps(play).LiveCount(), 0u);
+    EXPECT_EQ(SettingsVariables()->Count(), 0u);
+    EXPECT_TRUE(play->Effects().TintOn());
+    EXPECT_EQ(play->Effects().TintRed(), 10);
+    EXPECT_EQ(play->Effects().TintBlue(), 30);
+    EXPECT_EQ(play->Effects().FadeMode(), kFadeToBlack);
+    EXPECT_EQ(play->Effects().FadeStart(), kStartTime - 50);
+    EXPECT_EQ(play->CameraTargetY(), -48);
+    EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
+
+    // A fade mode outside 0 to 4 is no saved game.
+    Bytes badFade = save;
+    badFade[badFade.size() - 8] = 5;
+    EXPECT_FALSE(LoadSavedGame(*play, badFade));
+}
+
+class UnsoundSaveTest : public SavedGameTest {
+  protected:
+    // Each unsound file in turn leaves the running game exactly as it was.
+    void ExpectEachLeavesTheGame(const std::vector<Bytes>& files) {
+        PlayMode* play = OpenFilledPlay();
+        const Bytes before = WorldBytes(play);
+        const uint32_t requested = Program().requestedMap;
+        const std::string name = SaveName("unsound");
+        for (size_t i = 0; i < files.size(); ++i) {
+            WriteFileBytes(SavePath(name), files[i]);
+            EXPECT_FALSE(LoadGame(*play, name)) << "file " << i;
+            EXPECT_EQ(Divergence(WorldBytes(play), before), -1) << "file " << i;
+            EXPECT_EQ(Program().requestedMap, requested) << "file " << i;
+        }
+    }
+
+    Bytes SoundSave() {
+        PlayMode* play = OpenFilledPlay();
+        Bytes bytes = WorldBytes(play);
+        manager_->DeleteAllModes();
+        return bytes;
+    }
+};
+
+TEST_F(UnsoundSaveTest, TruncatedCopiesChangeNothing) {
+    const Bytes sound = SoundSave();
+    std::vector<Bytes> cut;
+    const size_t stride = std::max<size_t>(1, sound.size() / 150);
+    for (size_t length = 0; length < sound.size(); length += stride) {
+        cut.emplace_back(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    cut.emplace_back(sound.begin(), sound.end() - 1);
+    ExpectEachLeavesTheGame(cut);
+}
+
+TEST_F(UnsoundSaveTest, RandomBytesAndForeignFilesChangeNothing) {
+    const Bytes sound = SoundSave();
+    std::mt19937 random(12);
+    std::vector<Bytes> files;
+    for (size_t size : {size_t{1}, size_t{16}, size_t{400}, sound.size()}) {
+        Bytes noise(size);
+        for (uint8_t& byte : noise) {
+            byte = static_cast<uint8_t>(random());
+        }
+        files.push_back(noise);
+    }
+    // A save of a world whose plug-in is not here.
+    Bytes otherWorld = sound;
+    const std::string tester = kPlayTesterLibrary;
+    auto at = std::search(otherWorld.begin(), otherWorld.end(), tester.begin(), tester.end());
+    ASSERT_NE(at, otherWorld.end());
+    std::copy_n("PlayMissing.ll", tester.size(), at);
+    files.push_back(otherWorld);
+    // A sound save with more after it, and another kind of file.
+    Bytes longer = sound;
+    longer.push_back(0);
+    files.push_back(longer);
+    files.push_back(
+        FileBytes(std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
+    ExpectEachLeavesTheGame(files);
+}
+
+TEST_F(SavedGameTest, AMissingSaveChangesNothing) {
+    PlayMode* play = OpenFilledPlay();
+    const Bytes before = WorldBytes(play);
+    const std::string name = SaveName("missing");
+    int presents = 0;
+    display_.onPresent = [&presents](Surface&) { ++presents; };
+    EXPECT_FALSE(LoadGame(*play, name));
+    EXPECT_EQ(services().LoadGame(name.c_str()), 0);
+    display_.onPresent = nullptr;
+    EXPECT_EQ(presents, 0) << "no loading screen";
+    EXPECT_EQ(Divergence(WorldBytes(play), before), -1);
+}
+
+// Writes beyond `limit` bytes fail for the life of the scope.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+TEST_F(SavedGameTest, ASaveWhoseWritesFailLeavesThePreviousSaveLoadable) {
+    PlayMode* play = OpenFilledPlay();
+    const std::string name = SaveName("kept");
+    ASSERT_TRUE(SaveGame(*play, name));
+    const Bytes previous = FileBytes(SavePath(name));
+    play->Tables().variables->AddInt("Later", 1);
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{64}, rlim_t{previous.size() / 2},
+                               rlim_t{previous.size() - 1}}) {
+        bool saved = true;
+        {
+            FileSizeLimit full(limit);
+            saved = SaveGame(*play, name);
+        }
+        EXPECT_FALSE(saved) << "limit " << limit;
+        EXPECT_EQ(Divergence(FileBytes(SavePath(name)), previous), -1) << "limit " << limit;
+    }
+    // No temporary file stays behind.
+    for (const auto& entry : std::filesystem::directory_iterator(SavePath(name).parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(name + ".sav."), std::string::npos);
+    }
+    EXPECT_TRUE(LoadGame(*play, name));
+    EXPECT_EQ(play->Tables().variables->GetValue("Later", 0), nullptr);
+}
+
+TEST_F(SavedGameTest, OnlyPlainNamesWithinThePathLimitAreSaved) {
+    EXPECT_EQ(SaveFileName(kAutoSaveName), "save\\AutoSave.sav");
+    const std::string longest(kMaxSavePath - 9, 'a');
+    EXPECT_EQ(SaveFileName(longest), "save\\" + longest + ".sav");
+    PlayMode* play = OpenFilledPlay();
+    for (const std::string& name :
+         {std::string{}, std::string("."), std::string(".."), std::string("../escape"),
+          std::string("a/b"), std::string("a\\b"), longest + "a"}) {
+        EXPECT_EQ(SaveFileName(name), "") << name;
+        EXPECT_FALSE(SaveGame(*play, name)) << name;
+        EXPECT_FALSE(LoadGame(*play, name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VELQUIN_GAME_DIR) / "escape.sav"));
+}
+
+TEST_F(SavedGameTest, TheServicesSaveAndLoadOpeningAPlayModeFirst) {
+    const std::string name = SaveName("service");
+    services().SaveGame(name.c_str());
+    EXPECT_FALSE(std::filesystem::exists(SavePath(name)));
+
+    PlayMode* play = OpenFilledPlay();
+    const Bytes world = WorldBytes(play);
+    services().SaveGame(name.c_str());
+    ASSERT_TRUE(std::filesystem::exists(SavePath(name)));
+    manager_->DeleteAllModes();
+    ASSERT_EQ(CurrentPlayMode(), nullptr);
+
+    EXPECT_EQ(services().LoadGame(name.c_str()), 1);
+    ASSERT_NE(CurrentPlayMode(), nullptr);
+    EXPECT_EQ(Divergence(WorldBytes(CurrentPlayMode()), world), -1);
+}
+
+// The AUTOLOAD key of player 0 loads "AutoSave" while the play mode is
+// active; under a menu it does nothing. A save of that name already in the
+// game directory is kept aside and put back.
+class AutoLoadTest : public SavedGameTest {
+  protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        std::error_code missing;
+        std::filesystem::rename(AutoSavePath(), KeptPath(), missing);
+        kept_ = !missing;
+        os::ResetKeyState();
+        input_ = std::make_unique<InputManager>();
+        input_->BindKey(action::kAutoLoad, KeyIndexFromName("f7"), true, 0);
+        Program().inputManager = input_.get();
+    }
+    void TearDown() override {
+        Program().inputManager = nullptr;
+        input_.reset();
+        os::ResetKeyState();
+        SavedGameTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove(AutoSavePath(), ignored);
+        if (kept_) {
+            std::filesystem::rename(KeptPath(), AutoSavePath(), ignored);
+        }
+    }
+    static std::filesystem::path AutoSavePath() { return SavePath(kAutoSaveName); }
+    static std::filesystem::path KeptPath() {
+        return AutoSavePath().string() + ".kept-" + std::to_string(getpid());
+    }
+    // F7 tapped and polled, as a world step polls it; the next frame acts on
+    // the triggered action.
+    void PressAutoLoad() {
+        constexpr uint32_t kF7Key = 0x76;
+        os::RecordKeyEvent(kF7Key, true);
+        os::RecordKeyEvent(kF7Key, false);
+        input_->Poll();
+        ASSERT_TRUE(input_->IsActionTriggered(action::kAutoLoad, 0));
+        Frame(0);
+    }
+
+    static int32_t Gold(PlayMode* play) {
+        const void* value = play->Tables().variables->GetValue("Gold", kIntVariable);
+        return value != nullptr ? *static_cast<const int32_t*>(value) : -1;
+    }
+
+    std::unique_ptr<InputManager> input_;
+    bool kept_ = false;
+};
+
+TEST_F(AutoLoadTest, TheKeyLoadsTheAutoSaveOnlyWhileThePlayModeIsActive) {
+    PlayMode* play = OpenFilledPlay();
+    ASSERT_TRUE(SaveGame(*play, kAutoSaveName));
+    play->Tables().variables->SetInt("Gold", 5);
+
+    manager_->AppendMode(new StubMenu(manager_->ModeDisplay()), true);
+    Frame(0);
+    PressAutoLoad();
+    EXPECT_EQ(Gold(play), 5);
+
+    manager_->SetActiveMode(play);
+    PressAutoLoad();
+    EXPECT_EQ(Gold(play), 120);
+}
+
+// How much of the centre row the load bar covers, as a share of the
+// back buffer's width.
+double CentreRowCovered(Surface& back, uint32_t background) {
+    int covered = 0;
+    for (int x = 0; x < back.width; ++x) {
+        covered += back.GetPixelChecked(x, back.height / 2) != background ? 1 : 0;
+    }
+    return static_cast<double>(covered) / back.width;
+}
+
+// The screen shows the bar growing from nothing as the load goes on; a text
+// box without fill or border leaves the centre row to the bar alone.
+TEST_F(SavedGameTest, ALoadShowsItsProgressOnTheScreen) {
+    PlayMode* play = OpenFilledPlay();
+    SettingsVariables()->AddInt("TextBoxStyle", 4);
+    const std::string name = SaveName("progress");
+    ASSERT_TRUE(SaveGame(*play, name));
+    Surface& back = *display_.GetBackBuffer();
+    const uint32_t background = back.RgbToPixel(8, 16, 24);
+    back.Clear(background);
+    std::vector<double> shown;
+    display_.onPresent = [&](Surface& presented) {
+        shown.push_back(CentreRowCovered(presented, background));
+    };
+
+    ASSERT_TRUE(LoadGame(*play, name));
+    display_.onPresent = nullptr;
+    ASSERT_GE(shown.size(), 10u);
+    EXPECT_EQ(shown.front(), 0.0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    const double bar = shown.back();
+    EXPECT_GT(bar, 0.2) << "the bar is drawn whole at the end";
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [bar](double each) { return each > 0.3 * bar && each < 0.7 * bar; }));
+}
+
+TEST(MapTableRespawn, VisitsEveryMapInAscendingOrder) {
+    MapTable maps(nullptr);
+    const uint32_t first = maps.Load("one.map").handle;
+    const uint32_t second = maps.Load("two.map").handle;
+    maps.Load("one.map");
+    std::vector<uint32_t> visited;
+    maps.RespawnAll([&visited](uint32_t map) { visited.push_back(map); });
+    EXPECT_EQ(visited, (std::vector<uint32_t>{std::min(first, second), std::max(first, second)}));
+}
+
+}  // namespace
+}  // namespace velquin::testing
