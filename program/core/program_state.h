@@ -1,5 +1,8 @@
 // The program-wide state that the engine services share: the managers made on
 // first use and the world-wide values the services read and write.
+//
+// This room (core) is the bottom of the program: every other room may include
+// it, and it includes nothing of theirs; the managers are only named here.
 #pragma once
 
 #include <cstdint>

@@ -7,13 +7,13 @@
 #include "os/window.h"
 #include "plugins/include/plugin_info.h"
 #include "program/core/program_state.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/media/music/cd_audio.h"
 #include "program/media/music/midi_player.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_registry.h"
 
 namespace velquin {

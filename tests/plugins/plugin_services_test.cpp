@@ -6,7 +6,7 @@
 
 #include "os/game_files.h"
 #include "os/library.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "tests/plugins/test_plugin_exports.h"
 
 namespace velquin {

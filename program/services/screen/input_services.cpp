@@ -5,7 +5,7 @@
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 
 namespace velquin {
 namespace {

@@ -9,7 +9,7 @@
 #include "program/core/program_state.h"
 #include "program/platform/surfaces/sub_surface.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/layers/draw_layers.h"
 #include "program/world/maps/map.h"

@@ -1,7 +1,7 @@
 // The animation services: handles of the current animation table, images of
 // the current image table. A handle without entry answers 0 (false) or does
 // nothing.
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/animations/animation_table.h"
 #include "program/world/tables/world_tables.h"
 

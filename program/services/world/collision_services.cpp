@@ -1,7 +1,7 @@
 // The collision services: rectangles registered and tested on the grid of the
 // map named by handle. Without that map's grid they do nothing and answer
 // null or false.
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/maps/collision_grids.h"
 
 namespace velquin {

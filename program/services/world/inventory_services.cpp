@@ -2,7 +2,7 @@
 // or item that does not exist gives the slot's null answer.
 #include <memory>
 
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/inventory/inventory_table.h"
 #include "program/world/tables/world_tables.h"
 

@@ -1,7 +1,7 @@
 // The map services: loading and releasing maps, and what the object kinds ask
 // of a map by its handle in the current map table.
 #include "program/core/program_state.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/maps/map.h"
 #include "program/world/maps/map_table.h"
 #include "program/world/play/play_mode.h"

@@ -2,7 +2,7 @@
 // which reads the play mode's own. A handle without entry answers 0 or does
 // nothing; a capacity below 0 or beyond a name's largest is refused.
 #include "program/core/program_state.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 

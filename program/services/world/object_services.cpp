@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "plugins/include/messages.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/message_queue.h"
 #include "program/world/tables/name_table.h"

@@ -2,7 +2,7 @@
 // nothing and answer 0.
 #include <optional>
 
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/world_tables.h"
 #include "program/world/variables/party_roster.h"
 

@@ -2,7 +2,7 @@
 // attention.
 #include "program/core/program_state.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 
 namespace velquin {
 namespace {

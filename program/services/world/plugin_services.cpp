@@ -1,7 +1,7 @@
 // The plug-in services: exports of every loaded plug-in, and the play mode's
 // plug-in references.
 #include "program/core/program_state.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_ref_list.h"
 #include "program/world/objects/plugin_registry.h"
 

@@ -1,5 +1,5 @@
 // The services that save the world of the play mode and load it back.
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/saves/saved_game.h"
 

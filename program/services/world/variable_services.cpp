@@ -1,7 +1,7 @@
 // The variable services: scope 1 is the settings table, every other scope the
 // current game table. Without the table a write does nothing and a read gives
 // the null answer.
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/world_tables.h"
 #include "program/world/variables/variable_table.h"
 

@@ -7,7 +7,7 @@
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/play/play_mode.h"
 
 namespace velquin {

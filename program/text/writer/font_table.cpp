@@ -1,8 +1,8 @@
 #include "program/text/writer/font_table.h"
 
-#include "program/core/program_tables.h"
+#include "program/core/program_table.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 
 namespace velquin {
 namespace {

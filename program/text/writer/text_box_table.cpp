@@ -1,6 +1,6 @@
 #include "program/text/writer/text_box_table.h"
 
-#include "program/core/program_tables.h"
+#include "program/core/program_table.h"
 
 namespace velquin {
 

@@ -12,7 +12,7 @@
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/sprites/sprite_set.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 
 namespace velquin {
 namespace {

@@ -8,7 +8,7 @@
 #include "program/core/platform_state.h"
 #include "program/core/saved_file.h"
 #include "program/platform/display/display.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/text/writer/font_table.h"
 #include "program/world/objects/game_object_table.h"
 

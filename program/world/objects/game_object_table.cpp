@@ -9,7 +9,7 @@
 #include "plugins/include/messages.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/collision/object_collisions.h"
 #include "program/world/objects/message_queue.h"
 #include "program/world/objects/plugin_registry.h"

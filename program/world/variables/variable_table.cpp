@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "program/core/program_tables.h"
+#include "program/core/program_table.h"
 #include "program/core/saved_file.h"
 
 namespace velquin {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"

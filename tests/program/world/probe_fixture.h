@@ -9,7 +9,7 @@
 
 #include "os/game_files.h"
 #include "program/core/program_state.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_registry.h"
 #include "tests/program/world/probe/probe_exports.h"
 #include "tests/program/world/world_fixture.h"

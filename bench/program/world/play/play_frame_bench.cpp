@@ -15,7 +15,7 @@
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/play/play_mode.h"
 
 namespace velquin {

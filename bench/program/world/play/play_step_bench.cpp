@@ -14,7 +14,7 @@
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/maps/map_table.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_registry.h"

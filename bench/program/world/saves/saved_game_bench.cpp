@@ -11,10 +11,10 @@
 
 #include "os/game_files.h"
 #include "program/core/program_state.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/saves/saved_game.h"

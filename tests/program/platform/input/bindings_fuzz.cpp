@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/key_bindings.h"
 

@@ -7,7 +7,7 @@
 
 #include "os/clock.h"
 #include "os/keyboard.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/input/input_manager.h"
 
 namespace velquin::testing {

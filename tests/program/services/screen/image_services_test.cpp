@@ -13,7 +13,7 @@
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/program/platform/game_dir_fixture.h"

@@ -3,7 +3,7 @@
 #include "os/window.h"
 #include "program/core/program_state.h"
 #include "program/platform/input/input_actions.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "tests/program/platform/input/input_fixture.h"
 
 namespace velquin::testing {

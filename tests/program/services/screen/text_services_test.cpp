@@ -8,7 +8,7 @@
 
 #include "program/core/program_state.h"
 #include "program/platform/modes/mode_manager.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box_table.h"
 #include "tests/program/text/text_box_fixture.h"

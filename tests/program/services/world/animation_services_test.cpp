@@ -2,7 +2,7 @@
 // frames.
 #include <gtest/gtest.h>
 
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "tests/program/world/animations/animation_fixture.h"
 
 namespace velquin {

@@ -3,8 +3,8 @@
 #include "os/game_files.h"
 #include "os/library.h"
 #include "plugins/include/plugin_info.h"
-#include "program/main/program_tables.h"
-#include "program/services/table/service_table.h"
+#include "program/main/service_tables.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/world_tables.h"
 #include "program/world/variables/variable_table.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 
 namespace velquin {
 namespace {

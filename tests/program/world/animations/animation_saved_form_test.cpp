@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/include/scramble.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "tests/program/world/animations/animation_fixture.h"
 #include "tests/program/world/saved_table_bytes.h"
 

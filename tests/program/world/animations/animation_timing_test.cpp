@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "tests/program/world/animations/animation_fixture.h"
 
 namespace velquin {

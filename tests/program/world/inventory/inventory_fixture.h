@@ -14,7 +14,7 @@
 #include "program/core/platform_state.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/inventory/inventory_table.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/message_queue.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/world/inventory/inventory_fixture.h"

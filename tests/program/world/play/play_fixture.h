@@ -18,7 +18,7 @@
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/layers/draw_layers.h"
 #include "program/world/maps/map_table.h"
 #include "program/world/objects/game_object_table.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "os/keyboard.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/input/input_manager.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/objects/plugin_registry.h"

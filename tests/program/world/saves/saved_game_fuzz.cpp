@@ -18,7 +18,7 @@
 #include "os/game_files.h"
 #include "os/library.h"
 #include "program/core/program_state.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/world/inventory/inventory_manager.h"

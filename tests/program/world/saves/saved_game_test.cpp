@@ -10,7 +10,7 @@
 #include <random>
 
 #include "os/keyboard.h"
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "program/core/program_state.h"
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/program/world/saved_table_bytes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 #include "program/world/tables/world_tables.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/world/saved_bytes.h"

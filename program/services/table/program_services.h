@@ -1,9 +1,13 @@
 // The program's side of the engine services table.
 //
 // Every service is declared here, under its slot's name and signature, in
-// velquin::services; a family's source defines the services it builds and
-// names them in the built list of engine_services.cpp. Every other slot gives
-// its null answer.
+// velquin::services; a family's source (services/world, services/screen)
+// defines the services it builds and names them in the built list of
+// program_services.cpp. Every other slot gives its null answer.
+//
+// The header includes nothing of the program, so any room may call a service
+// through it: the world's objects carry the table's address, and the rooms
+// below the services read settings and make objects as plug-ins do.
 #pragma once
 
 #include "plugins/include/engine_services.h"

@@ -1,4 +1,4 @@
-#include "program/services/table/service_table.h"
+#include "program/services/table/program_services.h"
 
 #include "scramble.h"
 

@@ -1,6 +1,6 @@
-#include "program/main/program_tables.h"
+#include "program/main/service_tables.h"
 
-#include "program/core/program_tables.h"
+#include "program/core/program_table.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box_table.h"
 #include "program/world/variables/variable_table.h"
