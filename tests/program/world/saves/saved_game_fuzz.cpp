@@ -94,7 +94,7 @@ Harness& HeadlessPlay() {
         program.modeManager = velquin::AcquireModeManager(&display, nullptr);
         velquin::CreateServiceTables();
         // The play mode's player.
-        if (!LoadedPlugins().AddPlugin(kPlayTesterLibrary)) {
+        if (!velquin::LoadedPlugins().AddPlugin(kPlayTesterLibrary)) {
             std::abort();
         }
         Harness made;
