@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,48 @@
 #include <thread>
 
 namespace velquin::testing {
+namespace {
+
+constexpr int kServerPatienceMs = 20000;
+
+// The bytes up to the first newline, or to the end of the pipe.
+std::string ReadLine(int fd) {
+    std::string line;
+    char c;
+    for (;;) {
+        ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || c == '\n') {
+            return line;
+        }
+        line += c;
+    }
+}
+
+// Waits until the display's socket takes a connection.
+bool AcceptsConnections(int display) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerPatienceMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        bool connected =
+            fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (connected) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+}  // namespace
 
 XServer::XServer(int width, int height) {
     int fds[2];
@@ -30,11 +75,12 @@ XServer::XServer(int width, int height) {
         _exit(127);
     }
     close(fds[1]);
-    char buffer[32] = {};
-    ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    // The server writes the number and its newline apart; closing the pipe
+    // before the newline arrives makes the server give up.
+    std::string number = ReadLine(fds[0]);
     close(fds[0]);
-    if (got > 0) {
-        display_ = ":" + std::to_string(std::atoi(buffer));
+    if (!number.empty() && AcceptsConnections(std::atoi(number.c_str()))) {
+        display_ = ":" + std::to_string(std::atoi(number.c_str()));
     }
 }
 
