@@ -106,7 +106,8 @@ bool SpriteCache::AddSprite(Surface* picture) {
     }
     Entry entry;
     entry.picture.reset(picture);
-    AddEntry(LowerCase(kAddedSpriteName), std::move(entry));
+    // Kept as written: look-ups lower-case their names, so none reaches these.
+    AddEntry(kAddedSpriteName, std::move(entry));
     return true;
 }
 

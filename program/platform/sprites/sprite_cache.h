@@ -20,7 +20,8 @@ class Display;
 
 class SpriteCache {
   public:
-    // The name under which AddSprite registers pictures made in memory.
+    // The name under which AddSprite registers pictures made in memory, as
+    // written: no look-up by name, which lower-cases, reaches them.
     static constexpr const char* kAddedSpriteName = "AddedSprite";
 
     explicit SpriteCache(Display* factory);

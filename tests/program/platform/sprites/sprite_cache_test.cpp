@@ -102,12 +102,28 @@ TEST_F(SpriteCacheTest, PicturesAddedInMemoryAreReleasedByTheirOwnId) {
     ASSERT_TRUE(cache_->AddSprite(b));
     EXPECT_FALSE(cache_->AddSprite(nullptr));
     EXPECT_EQ(cache_->EntryCount(), 2u);
-    // Both stand under the one name, found like any other.
-    EXPECT_EQ(cache_->UseCountOf(SpriteCache::kAddedSpriteName), 1);
     cache_->ReleaseImage(b);
     EXPECT_EQ(cache_->EntryCount(), 1u);
-    EXPECT_EQ(cache_->UseCountOf(SpriteCache::kAddedSpriteName), 1);
     cache_->ReleaseImage(a);
+    EXPECT_EQ(cache_->EntryCount(), 0u);
+}
+
+// Names are looked up lower-cased, so the name of pictures made in memory,
+// kept as written, is reached by none.
+TEST_F(SpriteCacheTest, PicturesAddedInMemoryAreReachedByNoName) {
+    Surface* added = FactoryDisplay().CreateSurface(4, 4, kCurrentDepth, 0);
+    ASSERT_TRUE(cache_->AddSprite(added));
+    WritePicture("AddedSprite", 2);
+    for (const char* name : {SpriteCache::kAddedSpriteName, "addedsprite", "ADDEDSPRITE"}) {
+        cache_->ReleaseImageByName(name);
+        ASSERT_EQ(cache_->EntryCount(), 1u) << name;
+        Surface* loaded = cache_->LoadImage(name, false);
+        ASSERT_NE(loaded, nullptr) << name;
+        EXPECT_NE(loaded, added) << name;
+        EXPECT_EQ(loaded->width, 2) << name;
+        cache_->ReleaseImage(loaded);
+    }
+    cache_->ReleaseImage(added);
     EXPECT_EQ(cache_->EntryCount(), 0u);
 }
 
