@@ -13,6 +13,7 @@
 
 #include "program/platform/sprites/sprite_set.h"
 #include "program/platform/surfaces/surface.h"
+#include "program/platform/surfaces/surface_disposal.h"
 
 namespace velquin {
 
@@ -61,7 +62,8 @@ class SpriteCache {
   private:
     struct Entry {
         int32_t useCount = 1;
-        std::unique_ptr<Surface> picture;
+        // Disposed of, not deleted: a queued draw may still show it.
+        std::unique_ptr<Surface, SurfaceDisposer> picture;
         std::unique_ptr<SpriteSet> set;
     };
     using NameIndex = std::multimap<std::string, Entry>;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "program/platform/surfaces/surface.h"
+#include "program/platform/surfaces/surface_disposal.h"
 
 namespace velquin {
 namespace {
@@ -53,7 +54,7 @@ void ExecuteCommand(const DrawCommand& command, Surface* destination, int x, int
 }
 
 void DeleteEach(std::vector<Surface*>& images) {
-    // An image may be owned by several commands or retired as well: delete it once.
+    // An image may be owned by several commands: delete it once.
     std::sort(images.begin(), images.end());
     images.erase(std::unique(images.begin(), images.end()), images.end());
     for (Surface* image : images) {
@@ -154,6 +155,10 @@ int DrawLayers::TreeIndex(int layer) const {
 int DrawLayers::Add(int layer, std::vector<DrawCommand> commands, int32_t sortX, int32_t sortY) {
     const int used = TreeIndex(layer);
     trees_[static_cast<size_t>(used)].Insert(DrawBatch{std::move(commands), sortX, sortY});
+    if (!holdsDeletions_) {
+        HoldSurfaceDeletions();
+        holdsDeletions_ = true;
+    }
     return used;
 }
 
@@ -166,27 +171,16 @@ int DrawLayers::DrawLayer(Surface* destination, const ViewRect& view, int layer)
 }
 
 void DrawLayers::Clear() {
-    std::vector<Surface*> doomed = std::move(retired_);
-    retired_.clear();
+    std::vector<Surface*> owned;
     for (DrawTree& tree : trees_) {
-        tree.Clear(doomed);
+        tree.Clear(owned);
     }
-    DeleteEach(doomed);
-}
-
-bool DrawLayers::IsQueued(const Surface* image) const {
-    bool queued = false;
-    for (const DrawTree& tree : trees_) {
-        tree.Visit([&](const DrawBatch& batch) {
-            queued = queued || std::any_of(batch.commands.begin(), batch.commands.end(),
-                                           [&](const DrawCommand& c) { return c.image == image; });
-        });
+    // The owned images are views of others, which may be waiting: views go first.
+    DeleteEach(owned);
+    if (holdsDeletions_) {
+        holdsDeletions_ = false;
+        ReleaseSurfaceDeletions();
     }
-    return queued;
-}
-
-void DrawLayers::DeleteWhenCleared(Surface* image) {
-    retired_.push_back(image);
 }
 
 DrawLayers* AcquireDrawLayers(int layerCount) {
@@ -212,14 +206,6 @@ DrawLayers* CurrentDrawLayers() {
 
 int DrawLayersUseCount() {
     return useCount;
-}
-
-void DisposeSurface(Surface* image) {
-    if (currentLayers != nullptr && image != nullptr && currentLayers->IsQueued(image)) {
-        currentLayers->DeleteWhenCleared(image);
-    } else {
-        delete image;
-    }
 }
 
 }  // namespace velquin

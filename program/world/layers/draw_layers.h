@@ -71,19 +71,16 @@ class DrawLayers {
     // Draws one tree; a layer out of range draws the last. Answers the tree used.
     int DrawLayer(Surface* destination, const ViewRect& view, int layer) const;
     const DrawTree& Tree(int layer) const { return trees_[static_cast<size_t>(TreeIndex(layer))]; }
-    // Empties every tree and deletes the images that were waiting for it.
+    // Empties every tree and deletes the images its commands own.
     void Clear();
-
-    // True while a queued command draws the image.
-    bool IsQueued(const Surface* image) const;
-    // Takes over an image that a queued command still draws, to delete at the next Clear.
-    void DeleteWhenCleared(Surface* image);
 
   private:
     int TreeIndex(int layer) const;
 
     std::vector<DrawTree> trees_;
-    std::vector<Surface*> retired_;
+    // From the first batch to the next Clear, pictures that their owners
+    // dispose of wait (surface_disposal.h): a queued command may still draw them.
+    bool holdsDeletions_ = false;
 };
 
 // The program-wide set. A set is made with layerCount + 1 trees when none
@@ -95,10 +92,5 @@ DrawLayers* AcquireDrawLayers(int layerCount);
 void ReleaseDrawLayers(bool force);
 DrawLayers* CurrentDrawLayers();
 int DrawLayersUseCount();
-
-// Deletes a picture, or, while a queued command still draws it, hands it to
-// the draw layers to delete when they are cleared. Owners that free pictures
-// during a world step call it in place of delete.
-void DisposeSurface(Surface* image);
 
 }  // namespace velquin

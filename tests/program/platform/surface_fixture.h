@@ -103,6 +103,18 @@ inline Picture Placed(const Picture& source, int sourceWidth, int sourceHeight,
     return result;
 }
 
+// An 8 by 8 red 5-6-5 picture that counts its deletions.
+class CountedPicture : public MemorySurface565 {
+  public:
+    explicit CountedPicture(int* deletions) : MemorySurface565(8, 8), deletions_(deletions) {
+        Clear(0xF800);
+    }
+    ~CountedPicture() override { ++*deletions_; }
+
+  private:
+    int* deletions_;
+};
+
 // Keeps Pixel16Format as each test found it.
 class Pixel16FormatGuard : public ::testing::Test {
   protected:

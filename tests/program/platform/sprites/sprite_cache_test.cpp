@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "program/platform/display/display.h"
+#include "program/platform/surfaces/surface_disposal.h"
 #include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
@@ -125,6 +126,23 @@ TEST_F(SpriteCacheTest, PicturesAddedInMemoryAreReachedByNoName) {
     }
     cache_->ReleaseImage(added);
     EXPECT_EQ(cache_->EntryCount(), 0u);
+}
+
+TEST_F(SpriteCacheTest, PicturesLetGoOfWhileDeletionsAreHeldWaitForTheirRelease) {
+    int deletions = 0;
+    auto* released = new testing::CountedPicture(&deletions);
+    ASSERT_TRUE(cache_->AddSprite(released));
+    ASSERT_TRUE(cache_->AddSprite(new testing::CountedPicture(&deletions)));
+    HoldSurfaceDeletions();
+    cache_->ReleaseImage(released);
+    EXPECT_EQ(cache_->EntryCount(), 1u) << "the entry goes at once";
+    // The cache's last release empties it of the other.
+    ReleaseSpriteCache();
+    EXPECT_EQ(cache_->EntryCount(), 0u);
+    EXPECT_EQ(deletions, 0);
+    ReleaseSurfaceDeletions();
+    EXPECT_EQ(deletions, 2);
+    cache_ = AcquireSpriteCache(&FactoryDisplay());
 }
 
 TEST_F(SpriteCacheTest, AMissingPictureIsRememberedUntilAPrivateCopySearchesAgain) {

@@ -6,25 +6,16 @@
 #include <functional>
 #include <memory>
 
-#include "program/platform/surfaces/memory_surface.h"
+#include "program/platform/surfaces/sub_surface.h"
+#include "program/platform/surfaces/surface_disposal.h"
+#include "tests/program/platform/surface_fixture.h"
 #include "tests/program/world/maps/map_fixtures.h"
 
 namespace velquin {
 namespace {
 
+using testing::CountedPicture;
 using testing::SolidPicture;
-
-// A picture that counts its deletions.
-class CountedPicture : public MemorySurface565 {
-  public:
-    explicit CountedPicture(int* deletions) : MemorySurface565(8, 8), deletions_(deletions) {
-        Clear(0xF800);
-    }
-    ~CountedPicture() override { ++*deletions_; }
-
-  private:
-    int* deletions_;
-};
 
 class DrawLayersTest : public ::testing::Test {
   protected:
@@ -215,6 +206,24 @@ TEST_F(DrawLayersTest, APictureDisposedAfterItWasQueuedIsDrawnAndDeletedAtTheCle
     EXPECT_EQ(deletions, 2);
     ReleaseDrawLayers(false);
     EXPECT_EQ(deletions, 3);
+}
+
+TEST_F(DrawLayersTest, WhileBatchesAreQueuedPicturesDisposedOfWaitForTheClear) {
+    int deletions = 0;
+    DrawLayers layers(1);
+    auto* picture = new CountedPicture(&deletions);
+    // Only a view of the picture is queued; the view draws the picture's pixels.
+    DrawCommand view;
+    view.image = new SubSurface(picture, 0, 4, 8, 7);
+    view.ownsImage = 1;
+    layers.Add(0, {view}, 0, 0);
+    DisposeSurface(picture);
+    auto frame = SolidPicture(8, 8, 0);
+    layers.DrawLayer(frame.get(), ViewRect{0, 0, 8, 8}, 0);
+    EXPECT_EQ(frame->GetPixelChecked(3, 3), 0xF800u);
+    EXPECT_EQ(deletions, 0);
+    layers.Clear();
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST_F(DrawLayersTest, AcquiringSharesOneSetAndReleasingDeletesItAtZero) {

@@ -13,6 +13,7 @@
 #include "program/world/play/camera.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
+#include "tests/program/platform/surface_fixture.h"
 #include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
@@ -462,6 +463,59 @@ TEST_F(SpriteQueueTest, TopAndBottomKeepTheirRowsOnTheGivenLayer) {
         if (c.wantHeight != 0) {
             EXPECT_EQ(batches[0].commands[0].image->height, c.wantHeight);
             EXPECT_EQ(batches[0].commands[0].y, c.wantY);
+        }
+    }
+}
+
+// A sprite whose last holder lets go of it after queuing it, as an object's
+// Destroy does, is still drawn by the frames before the next step.
+TEST_F(SpriteQueueTest, ASpriteLetGoOfAfterQueuingIsDrawnUntilTheNextStep) {
+    constexpr int32_t kX = 100;
+    constexpr int32_t kY = 50;
+    enum class Holder { kImage, kSplitImage, kAnimation };
+    // Past the fade in from black, so that frames show the pictures as they are.
+    Frame(1100);
+    for (const Holder holder : {Holder::kImage, Holder::kSplitImage, Holder::kAnimation}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        Step();
+        const uint32_t animation = holder == Holder::kAnimation
+                                       ? services().CreateAnimation("art\\sparkle\\sparkle.npx")
+                                       : 0;
+        const uint32_t image = animation != 0 ? services().GetAnimationImage(animation, 0)
+                                              : services().CreateBlankImage(8, 32, 16, 0);
+        ASSERT_NE(image, 0u);
+        if (holder != Holder::kAnimation) {
+            services().ClearImage(image, services().MakeColor(200, 40, 40));
+        }
+        Surface& sprite = *play_->Tables().images->Get(image)->image;
+        const int width = sprite.width;
+        const int height = sprite.height;
+        const Picture pixels = PixelsOf(sprite);
+        const uint32_t images[] = {image};
+        const int32_t xs[] = {kX};
+        const int32_t ys[] = {kY};
+        const int32_t kinds[] = {kDrawOpaque};
+        if (holder == Holder::kSplitImage) {
+            // Through the middle, onto the raised layer 1 and layer 0: two views of the image.
+            services().QueueSpritesSplit(1, images, xs, ys, kinds, 0, kY + height / 2, 0, 0, 0);
+            ASSERT_EQ(Batches(0).size(), 1u);
+            ASSERT_EQ(Batches(1).size(), 1u);
+        } else {
+            services().QueueSprites(1, images, xs, ys, 0, 0, 0, kDrawOpaque, 0);
+        }
+        if (animation != 0) {
+            services().ReleaseAnimation(animation);
+        } else {
+            services().DeleteImage(image);
+        }
+        Frame(1);  // a frame draws the batches queued before it
+        Surface& back = *display_.GetBackBuffer();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(back.GetPixelChecked(kX + x, kY + y),
+                          pixels[static_cast<size_t>(y * width + x)])
+                    << x << "," << y;
+            }
         }
     }
 }
