@@ -25,6 +25,12 @@ uint32_t ElapsedSinceStart(const ClockState& s) {
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+// The calendar time that tests set, or nothing for the real one.
+std::optional<uint64_t>& FixedSystemTime() {
+    static std::optional<uint64_t> fixed;
+    return fixed;
+}
+
 }  // namespace
 
 uint32_t GetTickCount() {
@@ -56,6 +62,19 @@ uint64_t RealTimeMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - start)
                                      .count());
+}
+
+uint64_t SystemTimeMs() {
+    if (FixedSystemTime()) {
+        return *FixedSystemTime();
+    }
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+}
+
+void SetSystemTimeMs(std::optional<uint64_t> ms) {
+    FixedSystemTime() = ms;
 }
 
 void Sleep(uint32_t ms) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace os {
 
@@ -22,6 +23,12 @@ void AdvanceClock(uint32_t ms);
 // Real milliseconds since the program started, untouched by the settings
 // above: for pacing, never for game logic.
 uint64_t RealTimeMs();
+
+// Milliseconds since 1970 by the calendar clock: what differs from one run of
+// the program to the next (the random seed), never for timing or game logic.
+uint64_t SystemTimeMs();
+// Tests: from now on SystemTimeMs reads `ms`; std::nullopt gives the real clock back.
+void SetSystemTimeMs(std::optional<uint64_t> ms);
 
 // Gives the processor up for about `ms` milliseconds of real time.
 void Sleep(uint32_t ms);

@@ -3,9 +3,13 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "os/debug_log.h"
 
 namespace os {
 namespace {
@@ -42,17 +46,33 @@ std::vector<std::string> SplitComponents(std::string_view name) {
     return parts;
 }
 
+// A name from the root ("/x", "\x") or on a drive ("C:\x", "C:x").
 bool IsAbsoluteName(std::string_view name) {
-    return !name.empty() && name.front() == '/';
+    bool fromRoot = !name.empty() && (name.front() == '/' || name.front() == '\\');
+    bool onDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) != 0 &&
+                   name[1] == ':';
+    return fromRoot || onDrive;
+}
+
+bool IsDotComponent(const std::string& component) {
+    return component == "." || component == "..";
+}
+
+// The components of a name inside the game directory; nothing for an absolute
+// name or one with a "." or ".." component, which could reach outside it.
+std::optional<std::vector<std::string>> ComponentsInsideGameDirectory(std::string_view name) {
+    std::vector<std::string> parts = SplitComponents(name);
+    if (IsAbsoluteName(name) || std::any_of(parts.begin(), parts.end(), IsDotComponent)) {
+        DebugLog("%.*s: not opened, the name reaches outside the game directory",
+                 static_cast<int>(name.size()), name.data());
+        return std::nullopt;
+    }
+    return parts;
 }
 
 // The entry of `folder` whose name equals `component` ignoring case; an exact
 // match is preferred so that two spellings on disk stay reachable.
-// Game names never step out of a folder: "." and ".." match nothing.
 std::optional<fs::path> MatchComponent(const fs::path& folder, const std::string& component) {
-    if (component == "." || component == "..") {
-        return std::nullopt;
-    }
     std::error_code error;
     fs::path exact = folder / component;
     if (fs::exists(exact, error)) {
@@ -77,12 +97,12 @@ void SetGameDirectory(const fs::path& directory) {
 }
 
 std::optional<fs::path> FindGameFile(std::string_view name) {
-    std::vector<std::string> parts = SplitComponents(name);
-    if (parts.empty()) {
+    std::optional<std::vector<std::string>> parts = ComponentsInsideGameDirectory(name);
+    if (!parts || parts->empty()) {
         return std::nullopt;
     }
-    fs::path current = IsAbsoluteName(name) ? fs::path("/") : GameDirectory();
-    for (const std::string& part : parts) {
+    fs::path current = GameDirectory();
+    for (const std::string& part : *parts) {
         std::optional<fs::path> next = MatchComponent(current, part);
         if (!next) {
             return std::nullopt;
@@ -93,15 +113,13 @@ std::optional<fs::path> FindGameFile(std::string_view name) {
 }
 
 fs::path GameFilePath(std::string_view name) {
-    std::vector<std::string> parts = SplitComponents(name);
-    for (const std::string& part : parts) {
-        if (part == "." || part == "..") {
-            return {};
-        }
+    std::optional<std::vector<std::string>> parts = ComponentsInsideGameDirectory(name);
+    if (!parts || parts->empty()) {
+        return {};
     }
-    fs::path current = IsAbsoluteName(name) ? fs::path("/") : GameDirectory();
+    fs::path current = GameDirectory();
     bool matching = true;
-    for (const std::string& part : parts) {
+    for (const std::string& part : *parts) {
         std::optional<fs::path> next =
             matching ? MatchComponent(current, part) : std::optional<fs::path>{};
         if (next) {
@@ -120,7 +138,7 @@ FILE* OpenGameFile(std::string_view name, const char* mode) {
         std::optional<fs::path> path = FindGameFile(name);
         return path ? std::fopen(path->c_str(), mode) : nullptr;
     }
-    fs::path path = SplitComponents(name).empty() ? fs::path{} : GameFilePath(name);
+    fs::path path = GameFilePath(name);
     return path.empty() ? nullptr : std::fopen(path.c_str(), mode);
 }
 

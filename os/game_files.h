@@ -3,7 +3,9 @@
 //
 // Backslashes become slashes and each component is matched ignoring case
 // against what exists on disk. Keys built from names (the sprite cache's) keep
-// their own spelling; only opening translates.
+// their own spelling; only opening translates. Only names inside the game
+// directory are found or opened: names from the root ("/x", "\x"), on a drive
+// ("C:x") or with a "." or ".." component are refused.
 #pragma once
 
 #include <cstdio>
@@ -21,7 +23,7 @@ void SetGameDirectory(const std::filesystem::path& directory);
 std::optional<std::filesystem::path> FindGameFile(std::string_view name);
 
 // The path to create or overwrite for a game name: existing folders are found
-// ignoring case, the rest is taken as spelt. Empty for a name with "." or "..".
+// ignoring case, the rest is taken as spelt. Empty for a refused or empty name.
 std::filesystem::path GameFilePath(std::string_view name);
 
 // fopen for a game name; reading needs the file to exist, writing creates it.

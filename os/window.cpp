@@ -39,6 +39,13 @@ uint32_t GameButtonOf(uint8_t sdlButton) {
     }
 }
 
+// A keypad key's number follows Num Lock, which may change while the key is
+// held: its release lets go of both of its numbers, so neither sticks down.
+void RecordKeyRelease(SDL_Keycode key) {
+    RecordKeyEvent(VirtualKeyFromSdl(key, true), false);
+    RecordKeyEvent(VirtualKeyFromSdl(key, false), false);
+}
+
 // Code points of a UTF-8 text; bytes that do not decode are skipped.
 template <typename Sink>
 void ForEachCodePoint(const char* text, Sink sink) {
@@ -131,7 +138,11 @@ void Window::Translate(const SDL_Event& event) {
             if (virtualKey == 0) {
                 break;
             }
-            RecordKeyEvent(virtualKey, down);
+            if (down) {
+                RecordKeyEvent(virtualKey, true);
+            } else {
+                RecordKeyRelease(event.key.keysym.sym);
+            }
             PostMessage({down ? MessageKind::KeyDown : MessageKind::KeyUp, virtualKey});
             if (down && ControlCharacterOf(virtualKey) != 0) {
                 PostMessage({MessageKind::Char, ControlCharacterOf(virtualKey)});

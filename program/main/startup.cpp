@@ -50,7 +50,9 @@ bool CreateScreenDisplay(os::Window* window) {
     PlatformState& platform = Platform();
     DisplayConfig& config = platform.config;
     platform.screenDisplay = MakeDisplay(kScreenDisplay, window, config.fullScreen ? 1 : 0);
-    os::SeedRandom(os::GetTickCount());
+    // Seeded from the calendar clock: the tick clock reads the same at every
+    // start, which would give every run the same sequence.
+    os::SeedRandom(static_cast<unsigned>(os::SystemTimeMs()));
     if (platform.screenDisplay == nullptr) {
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 TEST(Clock, IsNeverSmallAtStart) {
@@ -34,6 +36,24 @@ TEST(Clock, RunsOnFromTheValueSet) {
     uint32_t now = os::GetTickCount();
     EXPECT_GE(now, 200015u);
     EXPECT_LT(now, 210000u);
+}
+
+uint64_t CalendarMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+}
+
+TEST(SystemTime, ReadsTheCalendarClockUnlessATestSetsIt) {
+    uint64_t before = CalendarMs();
+    uint64_t now = os::SystemTimeMs();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, CalendarMs());
+
+    os::SetSystemTimeMs(1234567890123u);
+    EXPECT_EQ(os::SystemTimeMs(), 1234567890123u);
+    os::SetSystemTimeMs(std::nullopt);
+    EXPECT_GE(os::SystemTimeMs(), before);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "os/library.h"
 
@@ -76,6 +79,55 @@ TEST_F(GameFiles, NamesNeverLeaveTheGameDirectory) {
     EXPECT_EQ(os::OpenGameFile("..\\escape.sav", "wb"), nullptr);
     EXPECT_EQ(os::OpenGameFile("art\\..\\art\\faces\\thael.pcx", "rb"), nullptr);
     EXPECT_FALSE(fs::exists(root_.parent_path() / "escape.sav"));
+}
+
+// A file in a folder beside the game directory, which no game name may reach.
+class OutsideFile : public GameFiles {
+  protected:
+    void SetUp() override {
+        GameFiles::SetUp();
+        char pattern[] = "/tmp/velquin-outside-XXXXXX";
+        outside_ = mkdtemp(pattern);
+        std::ofstream(outside_ / "secret.txt") << "secret";
+    }
+    void TearDown() override {
+        fs::remove_all(outside_);
+        GameFiles::TearDown();
+    }
+    std::string SecretText() const {
+        std::ifstream file(outside_ / "secret.txt");
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    fs::path outside_;
+};
+
+TEST_F(OutsideFile, IsNeitherReadNorWrittenThroughAnyName) {
+    const std::string absolute = (outside_ / "secret.txt").string();
+    const std::string folder = outside_.filename().string();
+    std::string backslashed = absolute;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    for (const std::string& name :
+         {absolute, "//" + absolute, backslashed, "..\\" + folder + "\\secret.txt",
+          "art\\..\\..\\" + folder + "\\secret.txt", "art/../../" + folder + "/secret.txt"}) {
+        EXPECT_EQ(os::OpenGameFile(name, "rb"), nullptr) << name;
+        EXPECT_EQ(os::OpenGameFile(name, "wb"), nullptr) << name;
+        EXPECT_FALSE(os::FindGameFile(name).has_value()) << name;
+        EXPECT_TRUE(os::GameFilePath(name).empty()) << name;
+    }
+    EXPECT_EQ(SecretText(), "secret");
+    EXPECT_EQ(os::OpenGameFile((outside_ / "new.txt").string(), "w+"), nullptr);
+    EXPECT_FALSE(fs::exists(outside_ / "new.txt"));
+}
+
+TEST_F(GameFiles, RootAndDriveFormsAreRefusedInsideTheGameDirectoryToo) {
+    fs::create_directories(root_ / "C:");
+    std::ofstream(root_ / "C:" / "boot.ini") << "boot";
+    for (const char* name :
+         {"C:\\boot.ini", "c:boot.ini", "\\Art\\faces\\Thael.PCX", "/Art/faces/Thael.PCX"}) {
+        EXPECT_EQ(os::OpenGameFile(name, "rb"), nullptr) << name;
+        EXPECT_TRUE(os::GameFilePath(name).empty()) << name;
+    }
+    EXPECT_NE(os::FindGameFile("Art\\faces\\Thael.PCX"), std::nullopt);
 }
 
 TEST(PlainNames, RefuseFoldersAndDots) {

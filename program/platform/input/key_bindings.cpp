@@ -43,6 +43,11 @@ class WordReader {
             }
             word.push_back(static_cast<char>(c));
         }
+        // The white space that ended the word stays unread: when it is the
+        // newline, a comment word has nothing left of its line to skip.
+        if (c != EOF) {
+            std::ungetc(c, file_);
+        }
         return !word.empty();
     }
 

@@ -1,15 +1,26 @@
 #include "program/main/startup.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "os/clock.h"
 #include "os/keyboard.h"
+#include "os/random.h"
 #include "os/window.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
+#include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
+#include "program/services/table/program_services.h"
 #include "program/text/modes/menu_mode.h"
+#include "program/world/objects/plugin_registry.h"
+#include "tests/program/main/variable_probe.h"
 #include "tests/program/platform/game_dir_fixture.h"
 
 namespace velquin {
@@ -50,10 +61,13 @@ class StartupTest : public testing::TempGameDir {
         EXPECT_EQ(Program().inputManager, nullptr);
         EXPECT_EQ(ModeManagerUseCount(), 0);
         Platform() = PlatformState{};
+        os::SetSystemTimeMs(std::nullopt);
+        os::FreezeClock(false);
         TempGameDir::TearDown();
     }
     void UseScreen(bool onlyFallback) {
         Platform().createDisplay = [this, onlyFallback](int kind, os::Window* window, int flags) {
+            madeDisplays_.push_back(kind);
             if (kind == kScreenDisplay) {
                 screen_ = new FakeScreen(onlyFallback);
                 return static_cast<Display*>(screen_);
@@ -64,6 +78,7 @@ class StartupTest : public testing::TempGameDir {
     Surface* MemoryBack() { return Platform().memoryDisplay->GetBackBuffer(); }
 
     FakeScreen* screen_ = nullptr;
+    std::vector<int> madeDisplays_;  // the kinds asked for, in order
 };
 
 TEST_F(StartupTest, NoScreenDisplayEndsTheStartUp) {
@@ -133,6 +148,59 @@ TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) 
     RunFrame();
     EXPECT_TRUE(Platform().shutDown);
     EXPECT_EQ(Platform().screenDisplay, nullptr);
+}
+
+TEST_F(StartupTest, EachRunSeedsTheGeneratorFromTheCalendarClock) {
+    // The tick clock reads the same at every start, as it does in every run.
+    os::FreezeClock(true);
+    auto firstDraws = [this](uint64_t calendarMs) {
+        os::SetTickCount(100000);
+        os::SetSystemTimeMs(calendarMs);
+        UseScreen(false);
+        EXPECT_TRUE(StartGame(nullptr));
+        std::vector<int> draws{os::Random(), os::Random(), os::Random()};
+        Shutdown();
+        return draws;
+    };
+    const std::vector<int> first = firstDraws(1700000000000);
+    EXPECT_NE(firstDraws(1700000000001), first);
+    EXPECT_EQ(firstDraws(1700000000000), first);
+}
+
+TEST_F(StartupTest, CallsTheVariablePlugInOnceBetweenTheDisplaysAndTheInputAndReleasesIt) {
+    using namespace testing;
+    std::filesystem::copy_file(std::filesystem::path(VELQUIN_GAME_DIR) / "VariableProbe.so",
+                               root_ / "variable.so");
+    WriteFile("config/config.cfg", "screenx = 800\nscreeny = 600\n");
+    WriteFile("config/input0.cfg", std::string("bind z ") + kProbeAttack + "\n");
+    const size_t loadedBefore = LoadedPlugins().LoadedCount();
+    UseScreen(false);
+    ASSERT_TRUE(StartGame(nullptr));
+
+    const EngineServices& services = GetEngineServices();
+    EXPECT_EQ(services.GetIntVariable(kProbeScope, kProbeCalls), 1);
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&services));
+    EXPECT_STREQ(services.GetStringVariable(kProbeScope, kProbeServices), address);
+    EXPECT_EQ(madeDisplays_, (std::vector<int>{kScreenDisplay, kMemoryDisplay}));
+    EXPECT_EQ(services.GetIntVariable(kProbeScope, kProbeScreenWidth), 800)
+        << "the displays and the mode manager are made before the call";
+    EXPECT_EQ(services.GetIntVariable(kProbeScope, kProbePlayers), 0)
+        << "the input manager is made after the call";
+    EXPECT_EQ(services.GetPlayerCount(), 2);
+    int32_t count = 0;
+    const char* const* keys =
+        Program().inputManager->GetActionBindings(0, kProbeAttackAction, &count);
+    ASSERT_EQ(count, 1) << "the bindings are read after the call";
+    EXPECT_STREQ(keys[0], "z");
+
+    EXPECT_EQ(LoadedPlugins().FindPlugin("variable.dll"), -1);
+    EXPECT_EQ(LoadedPlugins().LoadedCount(), loadedBefore);
+    void* stillMapped = dlopen((root_ / "variable.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(stillMapped, nullptr) << "the library is unloaded at once";
+    if (stillMapped != nullptr) {
+        dlclose(stillMapped);
+    }
 }
 
 TEST_F(StartupTest, WindowDestructionShutsDownOnceWithModesStillOpen) {

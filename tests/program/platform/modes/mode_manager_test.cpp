@@ -4,7 +4,12 @@
 
 #include <functional>
 
+#include "os/keyboard.h"
+#include "program/core/program_state.h"
 #include "program/platform/display/display.h"
+#include "program/platform/input/input_actions.h"
+#include "program/platform/input/input_manager.h"
+#include "program/platform/input/key_table.h"
 #include "program/text/modes/menu_mode.h"
 #include "tests/program/platform/modes/recording_mode.h"
 
@@ -130,6 +135,39 @@ TEST_F(ModeManagerTest, NoticesAreNotReentered) {
     manager_->CloseMode(menu);
     EXPECT_EQ(TakeLog(), (Log{"Menu:Exit"}));
     EXPECT_EQ(manager_->ActiveMode(), nullptr);
+}
+
+TEST_F(ModeManagerTest, TheKeyThatClosesAModeCountsAsHeldInTheModeThatBecomesActive) {
+    constexpr uint32_t kSpaceKey = 0x20;
+    os::ResetKeyState();
+    InputManager input;
+    input.BindKey(action::kAttack1, KeyIndexFromName("space"), true, 0);
+    Program().inputManager = &input;
+    RecordingMode* below = Open("Below");
+    RecordingMode* top = Open("Top");
+    manager_->Update();
+    top->onCalc = [&] {
+        if (input.IsActionTriggered(action::kAttack1, 0)) {
+            manager_->CloseMode(top);
+        }
+    };
+    bool belowTriggered = false;
+    below->onCalc = [&] { belowTriggered |= input.IsActionTriggered(action::kAttack1, 0); };
+
+    os::RecordKeyEvent(kSpaceKey, true);
+    manager_->Update();
+    EXPECT_EQ(top->state, ModeState::Closed);
+    EXPECT_EQ(manager_->ActiveMode(), below);
+    EXPECT_TRUE(input.IsActionDown(action::kAttack1, 0));
+    EXPECT_FALSE(belowTriggered) << "the press that closed the top mode is no new press below";
+
+    os::RecordKeyEvent(kSpaceKey, false);
+    manager_->Update();
+    os::RecordKeyEvent(kSpaceKey, true);
+    manager_->Update();
+    EXPECT_TRUE(belowTriggered) << "a later press reaches the mode below";
+    Program().inputManager = nullptr;
+    os::ResetKeyState();
 }
 
 TEST_F(ModeManagerTest, CloseModeWithNullIsIgnored) {
