@@ -17,17 +17,19 @@ using tools::TiffArrayType;
 using tools::TiffOptions;
 
 std::unique_ptr<Surface> Read(const Bytes& file) {
-    return std::unique_ptr<Surface>(ReadTiff(file));
+    return std::unique_ptr<Surface>(ReadTiff(file, "test.tif"));
 }
 
 // The writer's directory: at 8, ten entries in tag order.
 constexpr size_t kDirectory = 8;
 enum EntryIndex : size_t {
     kWidthEntry = 0,
+    kBitsEntry = 2,
     kCompressionEntry = 3,
     kOffsetsEntry = 5,
     kSamplesEntry = 6,
     kCountsEntry = 8,
+    kPlanarEntry = 9,
 };
 
 size_t EntryAt(size_t index) {
@@ -94,6 +96,24 @@ TEST(TiffReader, RowsThatNoStripFillsAreCleared) {
     EXPECT_EQ(PixelsOf(*read), expected);
 }
 
+// The writer's three bits-per-sample values lie at the file position in the entry.
+void SetBitsPerSample(Bytes& file, uint16_t bits) {
+    const uint32_t at = FieldOf(file, kBitsEntry, 8);
+    for (uint32_t i = 0; i < 3; ++i) {
+        testing::PutU16(file, at + 2 * i, bits);
+    }
+}
+
+TEST(TiffReader, OneBitsPerSampleValueInTheEntryServesEverySample) {
+    testing::RgbPicture picture = RgbPattern(3, 2);
+    Bytes file = tools::WriteTiff(picture);
+    testing::PutU32(file, EntryAt(kBitsEntry) + 4, 1);
+    testing::PutU32(file, EntryAt(kBitsEntry) + 8, 8);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
+}
+
 struct Damage {
     const char* name;
     void (*apply)(Bytes& file);
@@ -106,6 +126,20 @@ const Damage kDamages[] = {
     {"entries past the end", [](Bytes& f) { testing::PutU16(f, kDirectory, 0xFFFF); }},
     {"LZW", [](Bytes& f) { testing::PutU32(f, EntryAt(kCompressionEntry) + 8, 5); }},
     {"four samples", [](Bytes& f) { testing::PutU32(f, EntryAt(kSamplesEntry) + 8, 4); }},
+    {"16 bits per sample", [](Bytes& f) { SetBitsPerSample(f, 16); }},
+    {"one sample of 16 bits",
+     [](Bytes& f) { testing::PutU16(f, FieldOf(f, kBitsEntry, 8) + 2, 16); }},
+    {"bits per sample in a single value of 16",
+     [](Bytes& f) {
+         testing::PutU32(f, EntryAt(kBitsEntry) + 4, 1);
+         testing::PutU32(f, EntryAt(kBitsEntry) + 8, 16);
+     }},
+    {"no bits per sample (one bit)",
+     [](Bytes& f) { testing::PutU16(f, EntryAt(kBitsEntry), 999); }},
+    {"bits per sample outside the file",
+     [](Bytes& f) { testing::PutU32(f, EntryAt(kBitsEntry) + 8, 0xFFFFFF00); }},
+    {"samples in separate planes",
+     [](Bytes& f) { testing::PutU32(f, EntryAt(kPlanarEntry) + 8, 2); }},
     {"zero width", [](Bytes& f) { testing::PutU32(f, EntryAt(kWidthEntry) + 8, 0); }},
     {"huge width", [](Bytes& f) { testing::PutU32(f, EntryAt(kWidthEntry) + 8, 0x7FFFFFFF); }},
     {"no strips",
