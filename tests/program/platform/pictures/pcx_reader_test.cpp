@@ -186,6 +186,18 @@ TEST(PcxDecode, RefusesOtherPlanesNoDataAndEightBitDataShorterThanAPalette) {
     EXPECT_EQ(DecodePcx(data.data(), -2, 2, 3, 2, data.size()), nullptr);
 }
 
+TEST(PcxReader, EightBitFilesWithoutTheMarkBeforeThePaletteReadTheSame) {
+    // Files written before the writer put the byte 12 before the palette.
+    testing::IndexedPicture picture = IndexedPattern(9, 4);
+    Bytes file = tools::WritePcx8(picture);
+    ASSERT_EQ(file[file.size() - kPcxPaletteSize - 1], 0x0C);
+    file.erase(file.end() - static_cast<ptrdiff_t>(kPcxPaletteSize) - 1);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
+    EXPECT_TRUE(testing::HasPalette(*read, picture));
+}
+
 class PcxFileTest : public testing::TempGameDir {};
 
 TEST_F(PcxFileTest, LoadsByGameNameInAnyCase) {
