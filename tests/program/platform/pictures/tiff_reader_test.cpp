@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tests/program/platform/image_magick.h"
 #include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
@@ -185,6 +186,65 @@ TEST(TiffReader, EveryTruncationIsReadWithoutHarm) {
 }
 
 class TiffFileTest : public testing::TempGameDir {};
+
+struct OutsideForm {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const OutsideForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
+// Uncompressed little-endian TIFF files as ImageMagick writes them, in the
+// forms the options add.
+Bytes ImageMagickTiff(const std::filesystem::path& path, const std::vector<std::string>& form) {
+    std::vector<std::string> options{"-type",     "TrueColor", "-depth",  "8",
+                                     "-compress", "none",      "-endian", "LSB"};
+    options.insert(options.end(), form.begin(), form.end());
+    return testing::WrittenByImageMagick(testing::BandPicture(), options, "tif", path);
+}
+
+class ImageMagickTiffRead : public testing::TempGameDir,
+                            public ::testing::WithParamInterface<OutsideForm> {};
+
+TEST_P(ImageMagickTiffRead, ReadsAsImageMagickDecodesIt) {
+    const std::filesystem::path path = root_ / "outside.tif";
+    const Bytes file = ImageMagickTiff(path, GetParam().options);
+    ASSERT_FALSE(file.empty()) << "convert (ImageMagick) could not write " << path;
+    const Bytes decoded = testing::DecodedByImageMagick(path);
+    ASSERT_EQ(decoded, testing::BandPicture().rgb);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->bitsPerPixel, 24);
+    EXPECT_EQ(read->width, testing::kBandsWidth);
+    EXPECT_EQ(read->height, testing::kBandsHeight);
+    EXPECT_EQ(testing::RgbBytesOf(*read), decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ImageMagickTiffRead,
+                         ::testing::Values(OutsideForm{"OneStrip", {}},
+                                           OutsideForm{"AStripPerTwoRows",
+                                                       {"-define", "tiff:rows-per-strip=2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ImageMagickTiffRefused : public testing::TempGameDir,
+                               public ::testing::WithParamInterface<OutsideForm> {};
+
+TEST_P(ImageMagickTiffRefused, GivesNoPicture) {
+    const std::filesystem::path path = root_ / "outside.tif";
+    const Bytes file = ImageMagickTiff(path, GetParam().options);
+    ASSERT_FALSE(file.empty()) << "convert (ImageMagick) could not write " << path;
+    // A sound picture, only not in the one form the reader takes.
+    ASSERT_EQ(testing::DecodedByImageMagick(path), testing::BandPicture().rgb);
+    EXPECT_EQ(Read(file), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ImageMagickTiffRefused,
+                         ::testing::Values(OutsideForm{"SixteenBitsPerSample", {"-depth", "16"}},
+                                           OutsideForm{"SamplesInSeparatePlanes",
+                                                       {"-interlace", "plane"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TiffFileTest, LoadsByGameName) {
     testing::RgbPicture picture = RgbPattern(2, 2);
