@@ -8,6 +8,9 @@ namespace velquin::tools {
 namespace {
 
 constexpr size_t kPcxHeaderSize = 128;
+// Stands between the coded lines and the palette of an 8-bit PCX file; other
+// programs look for it to find the palette.
+constexpr uint8_t kPcxPaletteMark = 0x0C;
 constexpr uint8_t kRunMark = 0xC0;
 constexpr int kLongestRun = 63;
 
@@ -54,6 +57,15 @@ Bytes Concatenate(Bytes first, const Bytes& second) {
     return first;
 }
 
+Bytes EncodePcx8Lines(const IndexedPicture& picture, int bytesPerLine) {
+    Bytes out;
+    for (int y = 0; y < picture.height; ++y) {
+        AppendLine(&picture.indices[static_cast<size_t>(y) * picture.width], picture.width, 1,
+                   bytesPerLine, out);
+    }
+    return out;
+}
+
 }  // namespace
 
 int PcxBytesPerLine(int width) {
@@ -76,11 +88,7 @@ void AppendPcxRuns(const uint8_t* line, size_t count, Bytes& out) {
 }
 
 Bytes EncodePcx8Data(const IndexedPicture& picture, int bytesPerLine) {
-    Bytes out;
-    for (int y = 0; y < picture.height; ++y) {
-        AppendLine(&picture.indices[static_cast<size_t>(y) * picture.width], picture.width, 1,
-                   bytesPerLine, out);
-    }
+    Bytes out = EncodePcx8Lines(picture, bytesPerLine);
     out.insert(out.end(), picture.palette.begin(), picture.palette.end());
     return out;
 }
@@ -97,8 +105,11 @@ Bytes EncodePcx24Data(const RgbPicture& picture, int bytesPerLine) {
 }
 
 Bytes WritePcx8(const IndexedPicture& picture, int bytesPerLine) {
-    return Concatenate(PcxHeader(picture.width, picture.height, 1, bytesPerLine),
-                       EncodePcx8Data(picture, bytesPerLine));
+    Bytes out = Concatenate(PcxHeader(picture.width, picture.height, 1, bytesPerLine),
+                            EncodePcx8Lines(picture, bytesPerLine));
+    out.push_back(kPcxPaletteMark);
+    out.insert(out.end(), picture.palette.begin(), picture.palette.end());
+    return out;
 }
 
 Bytes WritePcx24(const RgbPicture& picture, int bytesPerLine) {

@@ -40,7 +40,8 @@ void AppendPcxRuns(const uint8_t* line, size_t count, Bytes& out);
 Bytes EncodePcx8Data(const IndexedPicture& picture, int bytesPerLine);
 Bytes EncodePcx24Data(const RgbPicture& picture, int bytesPerLine);
 
-// Whole PCX files: the 128-byte header, then the coded data.
+// Whole PCX files: the 128-byte header, then the coded lines; for 8 bits then
+// the byte 12 (0x0C) and the 768-byte palette.
 Bytes WritePcx8(const IndexedPicture& picture, int bytesPerLine);
 Bytes WritePcx24(const RgbPicture& picture, int bytesPerLine);
 inline Bytes WritePcx8(const IndexedPicture& picture) {

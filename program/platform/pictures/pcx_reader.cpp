@@ -1,5 +1,7 @@
 #include "program/platform/pictures/pcx_reader.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +13,16 @@ namespace velquin {
 namespace {
 
 constexpr uint8_t kRunMark = 0xC0;
+constexpr uint64_t kLongestRun = 0xFF - kRunMark;
+
+// What `coded` bytes decode to at most: one longest run per pair of bytes.
+uint64_t MostDecodedBytes(uint64_t coded) {
+    const uint64_t pairs = coded / 2;
+    if (pairs > std::numeric_limits<uint64_t>::max() / kLongestRun) {
+        return std::numeric_limits<uint64_t>::max();
+    }
+    return pairs * kLongestRun + coded % 2;
+}
 
 // Where decoded bytes go: lines of bytesPerLine bytes, one line per row for
 // one plane, red, green and blue lines per row for three planes (stored blue
@@ -106,6 +118,18 @@ void GivePalette(Surface& surface, std::span<const uint8_t> triples) {
 bool IsSanePictureSize(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
+}
+
+bool PcxDataCanFill(uint32_t width, uint32_t height, uint32_t planes, uint32_t bytesPerLine,
+                    uint64_t size) {
+    if ((planes != 1 && planes != 3) || (planes == 1 && size < kPcxPaletteSize)) {
+        return false;
+    }
+    const uint64_t coded = planes == 1 ? size - kPcxPaletteSize : size;
+    const uint64_t lines = uint64_t{planes} * height;
+    const uint64_t lineLength = std::max(width, bytesPerLine);
+    // Divided rather than multiplied, so that no product overflows.
+    return lines == 0 || lineLength <= MostDecodedBytes(coded) / lines;
 }
 
 Surface* DecodePcx8(const uint8_t* data, int width, int height, int bytesPerLine, size_t size) {

@@ -20,6 +20,14 @@ bool IsSanePictureSize(int64_t width, int64_t height);
 inline constexpr size_t kPcxHeaderSize = 128;
 inline constexpr size_t kPcxPaletteSize = 768;
 
+// Whether `size` bytes of coded data (for 1 plane, the 768-byte palette
+// included) could decode to the whole picture: to every line of bytesPerLine
+// bytes and to every row of width pixels. A count byte and its value write at
+// most 63 bytes, any other byte one, so data too short for that cannot belong
+// to the picture. Only 1 or 3 planes hold pictures.
+bool PcxDataCanFill(uint32_t width, uint32_t height, uint32_t planes, uint32_t bytesPerLine,
+                    uint64_t size);
+
 // The readers return a new memory surface owned by the caller, in the
 // picture's own depth (8 bits with a Palette, or 24 bits), or null for a
 // missing, damaged or unsupported picture.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "os/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/pictures/pcx_reader.h"
 
@@ -17,6 +18,11 @@ constexpr uint16_t kTypeShort = 3;
 constexpr uint16_t kTypeLong = 4;
 constexpr size_t kEntrySize = 12;
 constexpr int kBytesPerPixel = 3;
+constexpr uint32_t kSamples = 3;
+constexpr uint32_t kBitsPerSampleRead = 8;
+constexpr uint32_t kUncompressed = 1;
+// Samples of a pixel side by side; the other order keeps each sample in a plane of its own.
+constexpr uint32_t kChunky = 1;
 
 enum TiffTag : uint16_t {
     kNewSubfileType = 254,
@@ -40,17 +46,18 @@ struct TiffEntry {
 };
 
 // The tags the reader keeps; an array that was present but unreadable makes
-// the directory damaged.
+// the directory damaged. A missing planar configuration means side by side
+// and a missing bits per sample one bit: the format's defaults.
 struct TiffInfo {
     uint32_t newSubfileType = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t bitsPerSample = 0;
+    std::vector<uint32_t> bitsPerSample;
     uint32_t compression = 0;
     uint32_t photometric = 0;
     uint32_t samplesPerPixel = 0;
     uint32_t rowsPerStrip = 0;
-    uint32_t planarConfiguration = 0;
+    uint32_t planarConfiguration = kChunky;
     std::vector<uint32_t> stripOffsets;
     std::vector<uint32_t> stripByteCounts;
     bool damaged = false;
@@ -113,7 +120,7 @@ void ReadTiffTag(const TiffEntry& entry, TiffInfo& info, std::span<const uint8_t
             info.height = ValueOf(entry);
             break;
         case kBitsPerSample:
-            info.bitsPerSample = entry.value;
+            StoreArray(entry, file, info, info.bitsPerSample);
             break;
         case kCompression:
             info.compression = ValueOf(entry);
@@ -143,8 +150,7 @@ void ReadTiffTag(const TiffEntry& entry, TiffInfo& info, std::span<const uint8_t
 
 // Every strip lies inside the file and the two arrays pair up.
 bool StripsAreSound(const TiffInfo& info, std::span<const uint8_t> file) {
-    if (info.damaged || info.stripOffsets.empty() ||
-        info.stripOffsets.size() != info.stripByteCounts.size()) {
+    if (info.stripOffsets.empty() || info.stripOffsets.size() != info.stripByteCounts.size()) {
         return false;
     }
     for (size_t i = 0; i < info.stripOffsets.size(); ++i) {
@@ -189,20 +195,50 @@ std::unique_ptr<Surface> ReadTiffStrips(const TiffInfo& info, std::span<const ui
     return surface;
 }
 
-}  // namespace
+bool HasEightBitSamples(const TiffInfo& info) {
+    return !info.bitsPerSample.empty() &&
+           std::all_of(info.bitsPerSample.begin(), info.bitsPerSample.end(),
+                       [](uint32_t bits) { return bits == kBitsPerSampleRead; });
+}
 
-Surface* ReadTiff(std::span<const uint8_t> file) {
+// Why the picture the directory describes is not one this reader makes
+// (uncompressed, three 8-bit samples side by side, strips inside the file),
+// or null when it is.
+const char* RefusalOf(const TiffInfo& info, std::span<const uint8_t> file) {
+    if (info.damaged) {
+        return "an array of its directory leaves the file";
+    }
+    if (!IsSanePictureSize(info.width, info.height)) {
+        return "it is empty or larger than any picture";
+    }
+    if (info.compression != kUncompressed) {
+        return "it is compressed";
+    }
+    if (info.samplesPerPixel != kSamples || !HasEightBitSamples(info)) {
+        return "it does not have three samples of 8 bits";
+    }
+    if (info.planarConfiguration != kChunky) {
+        return "its samples lie in separate planes";
+    }
+    if (!StripsAreSound(info, file)) {
+        return "its strips are missing or leave the file";
+    }
+    return nullptr;
+}
+
+// Reads the first directory into info; why the file has none that can be
+// read, or null.
+const char* ReadDirectory(std::span<const uint8_t> file, TiffInfo& info) {
     ByteReader reader(file);
     std::span<const uint8_t> order = reader.Bytes(2);
     if (!reader.Ok() || order[0] != 'I' || order[1] != 'I' || reader.U16() != kTiffMagic) {
-        return nullptr;
+        return "it is not a little-endian TIFF file";
     }
     reader.Seek(reader.U32());
     const uint16_t entryCount = reader.U16();
     if (!reader.Ok() || reader.Remaining() < entryCount * kEntrySize) {
-        return nullptr;
+        return "its directory leaves the file";
     }
-    TiffInfo info;
     for (uint16_t i = 0; i < entryCount; ++i) {
         TiffEntry entry;
         entry.tag = reader.U16();
@@ -211,8 +247,19 @@ Surface* ReadTiff(std::span<const uint8_t> file) {
         entry.value = reader.U32();
         ReadTiffTag(entry, info, file);
     }
-    if (!IsSanePictureSize(info.width, info.height) || info.compression != 1 ||
-        info.samplesPerPixel != 3 || !StripsAreSound(info, file)) {
+    return nullptr;
+}
+
+}  // namespace
+
+Surface* ReadTiff(std::span<const uint8_t> file, std::string_view name) {
+    TiffInfo info;
+    const char* refusal = ReadDirectory(file, info);
+    if (refusal == nullptr) {
+        refusal = RefusalOf(info, file);
+    }
+    if (refusal != nullptr) {
+        os::DebugLog("%.*s: no picture: %s", static_cast<int>(name.size()), name.data(), refusal);
         return nullptr;
     }
     return ReadTiffStrips(info, file).release();
@@ -220,7 +267,7 @@ Surface* ReadTiff(std::span<const uint8_t> file) {
 
 Surface* LoadTiffFile(std::string_view path) {
     std::optional<std::vector<uint8_t>> file = ReadGameFileBytes(path);
-    return file ? ReadTiff(*file) : nullptr;
+    return file ? ReadTiff(*file, path) : nullptr;
 }
 
 }  // namespace velquin

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "os/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/display/display.h"
+#include "program/platform/pictures/pcx_reader.h"
 #include "program/platform/sprites/sprite_cache.h"
 
 namespace velquin {
@@ -36,6 +39,34 @@ std::optional<NpxFrame> ParseFrame(ByteReader& reader) {
 int AsInt(uint32_t value) {
     return value <= static_cast<uint32_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
                                                                            : -1;
+}
+
+// One debug-log line naming the file and why it, or a frame of it, was refused.
+void LogRefusal(std::string_view path, const std::string& why) {
+    os::DebugLog("%.*s: %s", static_cast<int>(path.size()), path.data(), why.c_str());
+}
+
+// One sequence of the set: every frame named, and made by makePicture unless
+// its picture cannot be made.
+template <typename MakePicture>
+std::unique_ptr<PictureArray> MakeSequence(std::string_view path, std::string_view namePrefix,
+                                           const std::vector<NpxFrame>& frames,
+                                           MakePicture& makePicture) {
+    auto sequence = std::make_unique<PictureArray>(static_cast<int32_t>(frames.size()));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const NpxFrame& frame = frames[i];
+        const auto index = static_cast<int32_t>(i);
+        std::string name = std::string(namePrefix) + frame.name;
+        if (const char* refusal = FrameRefusal(frame)) {
+            LogRefusal(path, "frame \"" + frame.name + "\" gives no picture: " + refusal);
+        } else {
+            sequence->SetPicture(makePicture(frame, name, AsInt(frame.width), AsInt(frame.height),
+                                             AsInt(frame.planes), AsInt(frame.bytesPerLine)),
+                                 index);
+        }
+        sequence->SetName(std::move(name), index);
+    }
+    return sequence;
 }
 
 }  // namespace
@@ -137,49 +168,78 @@ void SpriteSet::Free() {
     sequences_.clear();
 }
 
-template <typename MakeFrame>
-bool SpriteSet::Read(std::string_view path, MakeFrame&& makeFrame) {
+const char* FrameRefusal(const NpxFrame& frame) {
+    if (frame.planes != 1 && frame.planes != 3) {
+        return "it has neither 1 nor 3 planes";
+    }
+    if (!IsSanePictureSize(frame.width, frame.height)) {
+        return "it is larger than any picture";
+    }
+    if (!PcxDataCanFill(frame.width, frame.height, frame.planes, frame.bytesPerLine,
+                        frame.data.size())) {
+        return "its coded data are too short to fill it";
+    }
+    return nullptr;
+}
+
+uint64_t PixelsToDecode(const NpxContents& contents) {
+    uint64_t pixels = 0;
+    for (const std::vector<NpxFrame>& frames : contents.sequences) {
+        for (const NpxFrame& frame : frames) {
+            if (FrameRefusal(frame) == nullptr) {
+                pixels += uint64_t{frame.width} * frame.height;
+            }
+        }
+    }
+    return pixels;
+}
+
+template <typename MakePicture>
+bool SpriteSet::Read(std::string_view path, std::string_view namePrefix,
+                     MakePicture&& makePicture) {
     Free();
     std::optional<std::vector<uint8_t>> file = ReadGameFileBytes(path);
-    std::optional<NpxContents> contents = file ? ParseNpx(*file) : std::nullopt;
+    if (!file) {
+        return false;
+    }
+    std::optional<NpxContents> contents = ParseNpx(*file);
     if (!contents) {
+        LogRefusal(path, "a count or length runs past the end of the file");
+        return false;
+    }
+    // Checked before any frame is decoded: a small file can declare huge frames.
+    const uint64_t pixels = PixelsToDecode(*contents);
+    if (pixels > kMaxSpriteSetPixels) {
+        LogRefusal(path, "sprite set refused: its frames hold " + std::to_string(pixels) +
+                             " pixels, more than " + std::to_string(kMaxSpriteSetPixels));
         return false;
     }
     frameTime_ = contents->frameTime;
     for (const std::vector<NpxFrame>& frames : contents->sequences) {
-        auto sequence = std::make_unique<PictureArray>(static_cast<int32_t>(frames.size()));
-        for (size_t i = 0; i < frames.size(); ++i) {
-            const NpxFrame& frame = frames[i];
-            const auto index = static_cast<int32_t>(i);
-            auto [name, picture] = makeFrame(frame, AsInt(frame.width), AsInt(frame.height),
-                                             AsInt(frame.planes), AsInt(frame.bytesPerLine));
-            sequence->SetName(std::move(name), index);
-            sequence->SetPicture(picture, index);
-        }
-        sequences_.push_back(std::move(sequence));
+        sequences_.push_back(MakeSequence(path, namePrefix, frames, makePicture));
     }
     return true;
 }
 
 bool SpriteSet::ReadNpx(std::string_view path, Display* display) {
-    return Read(path, [display](const NpxFrame& frame, int width, int height, int planes,
-                                int bytesPerLine) {
-        Surface* picture = display != nullptr ? display->CreateSurfaceFromPixels(
-                                                    frame.data.data(), width, height, planes,
-                                                    bytesPerLine, frame.data.size())
-                                              : nullptr;
-        return std::pair{frame.name, picture};
-    });
+    return Read(path, "",
+                [display](const NpxFrame& frame, const std::string& /*name*/, int width, int height,
+                          int planes, int bytesPerLine) -> Surface* {
+                    if (display == nullptr) {
+                        return nullptr;
+                    }
+                    return display->CreateSurfaceFromPixels(
+                        frame.data.data(), width, height, planes, bytesPerLine, frame.data.size());
+                });
 }
 
 bool SpriteSet::ReadNpxCached(std::string_view path, SpriteCache& cache) {
-    return Read(path, [path, &cache](const NpxFrame& frame, int width, int height, int planes,
-                                     int bytesPerLine) {
-        std::string key = std::string(path) + "-" + frame.name;
-        Surface* picture = cache.AddDecodedImage(key, frame.data.data(), width, height, planes,
+    return Read(path, std::string(path) + "-",
+                [&cache](const NpxFrame& frame, const std::string& key, int width, int height,
+                         int planes, int bytesPerLine) {
+                    return cache.AddDecodedImage(key, frame.data.data(), width, height, planes,
                                                  bytesPerLine, frame.data.size());
-        return std::pair{std::move(key), picture};
-    });
+                });
 }
 
 }  // namespace velquin

@@ -57,6 +57,17 @@ struct NpxContents {
 // The 12 header bytes are not checked; nothing for a truncated or inconsistent file.
 std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file);
 
+// The most pixels the frames of one set may hold together: far above the
+// sample game's largest set (42 000) and any sensible game's, far below what
+// would exhaust the memory. A larger set is damaged or hostile and is refused.
+inline constexpr uint64_t kMaxSpriteSetPixels = uint64_t{64} << 20;
+
+// Why the frame's picture cannot be made (its plane count, its size, or coded
+// data too short to fill it), or null when it can. Such frames are not decoded.
+const char* FrameRefusal(const NpxFrame& frame);
+// The pixels of the frames whose pictures can be made.
+uint64_t PixelsToDecode(const NpxContents& contents);
+
 class SpriteSet {
   public:
     SpriteSet() = default;
@@ -75,15 +86,18 @@ class SpriteSet {
     void Free();
 
     // False, leaving the set empty, for a file that cannot be opened or is
-    // damaged. The display makes the frames, which the caller then owns.
+    // damaged, or whose frames hold more than kMaxSpriteSetPixels. A frame
+    // whose picture cannot be made stays null. The display makes the frames,
+    // which the caller then owns.
     bool ReadNpx(std::string_view path, Display* display);
     // The cache makes and keeps the frames, each under the key path-name, which
     // is also stored as the frame's name.
     bool ReadNpxCached(std::string_view path, SpriteCache& cache);
 
   private:
-    template <typename MakeFrame>
-    bool Read(std::string_view path, MakeFrame&& makeFrame);
+    // Frame names are namePrefix followed by the name in the file.
+    template <typename MakePicture>
+    bool Read(std::string_view path, std::string_view namePrefix, MakePicture&& makePicture);
     const PictureArray* Sequence(int32_t sequence) const;
 
     std::vector<std::unique_ptr<PictureArray>> sequences_;

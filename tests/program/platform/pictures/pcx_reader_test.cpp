@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/program/platform/image_magick.h"
 #include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
@@ -186,6 +187,18 @@ TEST(PcxDecode, RefusesOtherPlanesNoDataAndEightBitDataShorterThanAPalette) {
     EXPECT_EQ(DecodePcx(data.data(), -2, 2, 3, 2, data.size()), nullptr);
 }
 
+TEST(PcxReader, EightBitFilesWithoutTheMarkBeforeThePaletteReadTheSame) {
+    // Files written before the writer put the byte 12 before the palette.
+    testing::IndexedPicture picture = IndexedPattern(9, 4);
+    Bytes file = tools::WritePcx8(picture);
+    ASSERT_EQ(file[file.size() - kPcxPaletteSize - 1], 0x0C);
+    file.erase(file.end() - static_cast<ptrdiff_t>(kPcxPaletteSize) - 1);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
+    EXPECT_TRUE(testing::HasPalette(*read, picture));
+}
+
 class PcxFileTest : public testing::TempGameDir {};
 
 TEST_F(PcxFileTest, LoadsByGameNameInAnyCase) {
@@ -196,6 +209,42 @@ TEST_F(PcxFileTest, LoadsByGameNameInAnyCase) {
     EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
     EXPECT_EQ(LoadPcxFile("art\\missing.pcx"), nullptr);
 }
+
+struct OutsideForm {
+    const char* name;
+    std::vector<std::string> options;
+    int bitsPerPixel;
+};
+
+void PrintTo(const OutsideForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
+class ImageMagickPcx : public testing::TempGameDir,
+                       public ::testing::WithParamInterface<OutsideForm> {};
+
+TEST_P(ImageMagickPcx, ReadsAsImageMagickDecodesIt) {
+    const OutsideForm form = GetParam();
+    const std::filesystem::path path = root_ / "outside.pcx";
+    const Bytes file =
+        testing::WrittenByImageMagick(testing::BandPicture(), form.options, "pcx", path);
+    ASSERT_GT(file.size(), kPcxHeaderSize) << "convert (ImageMagick) could not write " << path;
+    ASSERT_EQ(file[65], form.bitsPerPixel / 8) << "planes";
+    const Bytes decoded = testing::DecodedByImageMagick(path);
+    ASSERT_EQ(decoded, testing::BandPicture().rgb);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->bitsPerPixel, form.bitsPerPixel);
+    EXPECT_EQ(read->width, testing::kBandsWidth);
+    EXPECT_EQ(read->height, testing::kBandsHeight);
+    EXPECT_EQ(testing::RgbBytesOf(*read), decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ImageMagickPcx,
+    ::testing::Values(OutsideForm{"EightBitsWithAPalette", {"-type", "Palette"}, 8},
+                      OutsideForm{"TwentyFourBitsInThreePlanes", {"-type", "TrueColor"}, 24}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velquin

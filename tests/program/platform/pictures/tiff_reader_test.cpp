@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tests/program/platform/image_magick.h"
 #include "tests/program/platform/picture_fixtures.h"
 
 namespace velquin {
@@ -17,17 +18,19 @@ using tools::TiffArrayType;
 using tools::TiffOptions;
 
 std::unique_ptr<Surface> Read(const Bytes& file) {
-    return std::unique_ptr<Surface>(ReadTiff(file));
+    return std::unique_ptr<Surface>(ReadTiff(file, "test.tif"));
 }
 
 // The writer's directory: at 8, ten entries in tag order.
 constexpr size_t kDirectory = 8;
 enum EntryIndex : size_t {
     kWidthEntry = 0,
+    kBitsEntry = 2,
     kCompressionEntry = 3,
     kOffsetsEntry = 5,
     kSamplesEntry = 6,
     kCountsEntry = 8,
+    kPlanarEntry = 9,
 };
 
 size_t EntryAt(size_t index) {
@@ -94,6 +97,24 @@ TEST(TiffReader, RowsThatNoStripFillsAreCleared) {
     EXPECT_EQ(PixelsOf(*read), expected);
 }
 
+// The writer's three bits-per-sample values lie at the file position in the entry.
+void SetBitsPerSample(Bytes& file, uint16_t bits) {
+    const uint32_t at = FieldOf(file, kBitsEntry, 8);
+    for (uint32_t i = 0; i < 3; ++i) {
+        testing::PutU16(file, at + 2 * i, bits);
+    }
+}
+
+TEST(TiffReader, OneBitsPerSampleValueInTheEntryServesEverySample) {
+    testing::RgbPicture picture = RgbPattern(3, 2);
+    Bytes file = tools::WriteTiff(picture);
+    testing::PutU32(file, EntryAt(kBitsEntry) + 4, 1);
+    testing::PutU32(file, EntryAt(kBitsEntry) + 8, 8);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
+}
+
 struct Damage {
     const char* name;
     void (*apply)(Bytes& file);
@@ -106,6 +127,20 @@ const Damage kDamages[] = {
     {"entries past the end", [](Bytes& f) { testing::PutU16(f, kDirectory, 0xFFFF); }},
     {"LZW", [](Bytes& f) { testing::PutU32(f, EntryAt(kCompressionEntry) + 8, 5); }},
     {"four samples", [](Bytes& f) { testing::PutU32(f, EntryAt(kSamplesEntry) + 8, 4); }},
+    {"16 bits per sample", [](Bytes& f) { SetBitsPerSample(f, 16); }},
+    {"one sample of 16 bits",
+     [](Bytes& f) { testing::PutU16(f, FieldOf(f, kBitsEntry, 8) + 2, 16); }},
+    {"bits per sample in a single value of 16",
+     [](Bytes& f) {
+         testing::PutU32(f, EntryAt(kBitsEntry) + 4, 1);
+         testing::PutU32(f, EntryAt(kBitsEntry) + 8, 16);
+     }},
+    {"no bits per sample (one bit)",
+     [](Bytes& f) { testing::PutU16(f, EntryAt(kBitsEntry), 999); }},
+    {"bits per sample outside the file",
+     [](Bytes& f) { testing::PutU32(f, EntryAt(kBitsEntry) + 8, 0xFFFFFF00); }},
+    {"samples in separate planes",
+     [](Bytes& f) { testing::PutU32(f, EntryAt(kPlanarEntry) + 8, 2); }},
     {"zero width", [](Bytes& f) { testing::PutU32(f, EntryAt(kWidthEntry) + 8, 0); }},
     {"huge width", [](Bytes& f) { testing::PutU32(f, EntryAt(kWidthEntry) + 8, 0x7FFFFFFF); }},
     {"no strips",
@@ -151,6 +186,65 @@ TEST(TiffReader, EveryTruncationIsReadWithoutHarm) {
 }
 
 class TiffFileTest : public testing::TempGameDir {};
+
+struct OutsideForm {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const OutsideForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
+// Uncompressed little-endian TIFF files as ImageMagick writes them, in the
+// forms the options add.
+Bytes ImageMagickTiff(const std::filesystem::path& path, const std::vector<std::string>& form) {
+    std::vector<std::string> options{"-type",     "TrueColor", "-depth",  "8",
+                                     "-compress", "none",      "-endian", "LSB"};
+    options.insert(options.end(), form.begin(), form.end());
+    return testing::WrittenByImageMagick(testing::BandPicture(), options, "tif", path);
+}
+
+class ImageMagickTiffRead : public testing::TempGameDir,
+                            public ::testing::WithParamInterface<OutsideForm> {};
+
+TEST_P(ImageMagickTiffRead, ReadsAsImageMagickDecodesIt) {
+    const std::filesystem::path path = root_ / "outside.tif";
+    const Bytes file = ImageMagickTiff(path, GetParam().options);
+    ASSERT_FALSE(file.empty()) << "convert (ImageMagick) could not write " << path;
+    const Bytes decoded = testing::DecodedByImageMagick(path);
+    ASSERT_EQ(decoded, testing::BandPicture().rgb);
+    std::unique_ptr<Surface> read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->bitsPerPixel, 24);
+    EXPECT_EQ(read->width, testing::kBandsWidth);
+    EXPECT_EQ(read->height, testing::kBandsHeight);
+    EXPECT_EQ(testing::RgbBytesOf(*read), decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ImageMagickTiffRead,
+                         ::testing::Values(OutsideForm{"OneStrip", {}},
+                                           OutsideForm{"AStripPerTwoRows",
+                                                       {"-define", "tiff:rows-per-strip=2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ImageMagickTiffRefused : public testing::TempGameDir,
+                               public ::testing::WithParamInterface<OutsideForm> {};
+
+TEST_P(ImageMagickTiffRefused, GivesNoPicture) {
+    const std::filesystem::path path = root_ / "outside.tif";
+    const Bytes file = ImageMagickTiff(path, GetParam().options);
+    ASSERT_FALSE(file.empty()) << "convert (ImageMagick) could not write " << path;
+    // A sound picture, only not in the one form the reader takes.
+    ASSERT_EQ(testing::DecodedByImageMagick(path), testing::BandPicture().rgb);
+    EXPECT_EQ(Read(file), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ImageMagickTiffRefused,
+                         ::testing::Values(OutsideForm{"SixteenBitsPerSample", {"-depth", "16"}},
+                                           OutsideForm{"SamplesInSeparatePlanes",
+                                                       {"-interlace", "plane"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TiffFileTest, LoadsByGameName) {
     testing::RgbPicture picture = RgbPattern(2, 2);
