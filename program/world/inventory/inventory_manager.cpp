@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "os/debug_log.h"
 #include "plugins/include/messages.h"
 #include "program/core/platform_state.h"
 #include "program/core/saved_file.h"
@@ -11,6 +12,8 @@
 #include "program/services/table/program_services.h"
 #include "program/text/writer/font_table.h"
 #include "program/world/objects/game_object_table.h"
+#include "program/world/tables/name_table.h"
+#include "program/world/tables/world_tables.h"
 
 namespace velquin {
 namespace {
@@ -72,6 +75,21 @@ bool ReadI32(FILE* file, int32_t& value) {
     const bool read = ReadU32(file, bits);
     value = static_cast<int32_t>(bits);
     return read;
+}
+
+bool NameIs(const NameTable& names, uint32_t name, std::string_view text) {
+    const char* held = names.TextOf(name);
+    return held != nullptr && held == text;
+}
+
+// Whether the object is one the item kind made for the item: only such an
+// object may the inventory destroy when the item goes or is unequipped.
+bool IsItemObjectOf(uint32_t object, std::string_view item) {
+    const WorldTables& world = CurrentWorldTables();
+    const GameObject* record = world.objects != nullptr ? world.objects->Get(object) : nullptr;
+    return record != nullptr && world.names != nullptr && record->map == 0 &&
+           NameIs(*world.names, record->className, kInventoryItemClass) &&
+           NameIs(*world.names, record->instanceName, item);
 }
 
 }  // namespace
@@ -293,10 +311,17 @@ bool InventoryManager::Load(FILE* file) {
             return false;
         }
         AddItem(name, itemCount);
-        if (InventoryItem* item = FindItem(name)) {
-            item->equipped = equipped;
-            item->object = object;
+        InventoryItem* item = FindItem(name);
+        if (item == nullptr) {
+            continue;
         }
+        if (object != 0 && !IsItemObjectOf(object, name)) {
+            os::DebugLog("Saved inventory: item %s names object %u, not its item object",
+                         name.c_str(), object);
+            return false;
+        }
+        item->equipped = equipped;
+        item->object = object;
     }
     return true;
 }

@@ -19,6 +19,8 @@ namespace velquin {
 
 inline constexpr const char* kInventoryPlugin = "inventory.dll";
 inline constexpr const char* kInventoryItemKind = "CreateInventoryItem";
+// The class of the objects that kind makes; each is named after its item.
+inline constexpr const char* kInventoryItemClass = "Inventory Item";
 
 struct InventoryItem {
     // The record the item was added from; its name is the item's name.
@@ -82,8 +84,10 @@ class InventoryManager {
     // substituted bytes, i32 count, u8 equipped, u32 object.
     bool Save(FILE* file) const;
     // Reads a saved inventory, adding each item again from the item table; a
-    // name the table no longer holds is passed over. False when the saved
-    // form is cut short or damaged.
+    // name the table no longer holds is passed over. An item's object must be
+    // one the item kind made for that item, found in the current object
+    // table: of its class, named after the item and on no map. False when the
+    // saved form is cut short or damaged, or an item names any other object.
     bool Load(FILE* file);
     // "LOAD" to the object of every equipped item, once the world it belongs
     // to is in place.

@@ -1,5 +1,7 @@
 #include "program/world/inventory/inventory_table.h"
 
+#include "os/debug_log.h"
+
 namespace velquin {
 
 void InventoryTable::NotifyEquippedItems() const {
@@ -10,13 +12,28 @@ void InventoryTable::NotifyEquippedItems() const {
     }
 }
 
+void InventoryTable::StartLoad() {
+    claimedObjects_.clear();
+}
+
 bool InventoryTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<InventoryManager>& entry) {
     std::unique_ptr<InventoryManager> loaded = InventoryManager::ForLoading();
-    if (!loaded->Load(file)) {
+    if (!loaded->Load(file) || !ClaimItemObjects(*loaded)) {
         loaded->Disown();
         return false;
     }
     entry = std::move(loaded);
+    return true;
+}
+
+bool InventoryTable::ClaimItemObjects(const InventoryManager& inventory) {
+    for (size_t index = 0; index < inventory.ItemCount(); ++index) {
+        const uint32_t object = inventory.GetObject(static_cast<int32_t>(index));
+        if (object != 0 && !claimedObjects_.insert(object).second) {
+            os::DebugLog("Saved inventories: two items name object %u", object);
+            return false;
+        }
+    }
     return true;
 }
 

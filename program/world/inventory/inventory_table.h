@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "program/world/inventory/inventory_manager.h"
 #include "program/world/tables/handle_table.h"
@@ -22,9 +23,18 @@ class InventoryTable : public HandleTableOf<InventoryManager> {
     void NotifyEquippedItems() const;
 
   protected:
+    void StartLoad() override;
+    // A saved inventory naming an item object that an inventory read before
+    // it in the same table names too is damaged: only one may destroy it.
     bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<InventoryManager>& entry) override;
     bool SaveEntry(const InventoryManager& entry, FILE* file) const override;
     void DiscardLoadedEntry(InventoryManager* entry) override;
+
+  private:
+    bool ClaimItemObjects(const InventoryManager& inventory);
+
+    // The item objects named by the inventories of the table being read.
+    std::set<uint32_t> claimedObjects_;
 };
 
 }  // namespace velquin

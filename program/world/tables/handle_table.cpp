@@ -124,6 +124,7 @@ bool HandleTable::Load(FILE* file) {
 bool HandleTable::ReadEntries(FILE* file, uint32_t count, std::vector<void*>& loaded) {
     const uint32_t capacity = static_cast<uint32_t>(loaded.size());
     std::vector<bool> seen(capacity, false);
+    StartLoad();
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t handle = 0;
         if (!ReadU32(file, handle) || handle == 0 || handle >= capacity || seen[handle]) {

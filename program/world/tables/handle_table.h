@@ -48,6 +48,10 @@ class HandleTable {
   protected:
     HandleTable();
 
+    // Called by Load before it reads the first entry of a saved table; a kind
+    // whose entries must agree with one another starts its count of them here.
+    virtual void StartLoad() {}
+
     // The new handle, or 0 when nothing was added.
     uint32_t AddEntry(void* entry);
     // Null for an empty handle and for a handle outside 1 to capacity - 1.

@@ -33,6 +33,35 @@ Bytes U32(uint32_t value) {
     return bytes;
 }
 
+// The saved form of an inventory table, laid out here byte by byte.
+struct SavedItem {
+    std::string name;
+    int32_t count;
+    uint8_t equipped;
+    uint32_t object;
+};
+struct SavedInventory {
+    uint32_t handle;
+    uint32_t owner;
+    std::vector<SavedItem> items;
+};
+
+Bytes InventoryTableBytes(const std::vector<SavedInventory>& inventories) {
+    Bytes bytes = U32(32) + U32(static_cast<uint32_t>(inventories.size()));
+    for (const SavedInventory& inventory : inventories) {
+        bytes += U32(inventory.handle) + U32(inventory.owner) +
+                 U32(static_cast<uint32_t>(inventory.items.size()));
+        for (const SavedItem& item : inventory.items) {
+            Bytes name = item.name;
+            ScrambleBytes(name.data(), name.size());
+            bytes += U32(static_cast<uint32_t>(name.size())) + name +
+                     U32(static_cast<uint32_t>(item.count)) + static_cast<char>(item.equipped) +
+                     U32(item.object);
+        }
+    }
+    return bytes;
+}
+
 Bytes Contents(FILE* file) {
     Bytes bytes;
     std::rewind(file);
@@ -70,7 +99,7 @@ class InventorySavedFormTest : public InventoryTest {
     // never used, one empty.
     void FillWorld() {
         InventoryManager& hero = NewInventory(500, &heroHandle_);
-        NewInventory(501);
+        NewInventory(501, &sideHandle_);
         hero.AddItem("Ring", 2);
         hero.AddItem("Spear", 1);
         hero.AddItem("Herb", 4);
@@ -79,7 +108,22 @@ class InventorySavedFormTest : public InventoryTest {
         herb_ = hero.FindItem("Herb")->object;
     }
 
+    // An object of the world that the item kind did not make.
+    uint32_t AddObject(const char* className, const char* instanceName, uint32_t map) {
+        auto record = std::make_unique<GameObject>();
+        record->className = world.names.AddText(className);
+        record->instanceName = world.names.AddText(instanceName);
+        record->map = map;
+        const uint32_t handle = world.objects.Add(std::move(record));
+        EXPECT_NE(handle, 0u);
+        if (GameObject* added = world.objects.Get(handle)) {
+            added->handle = handle;
+        }
+        return handle;
+    }
+
     uint32_t heroHandle_ = 0;
+    uint32_t sideHandle_ = 0;
     uint32_t spear_ = 0;
     uint32_t herb_ = 0;
 };
@@ -180,6 +224,53 @@ TEST_F(InventorySavedFormTest, ADamagedTableLeavesTheWorldAsItWas) {
     EXPECT_EQ(world.objects.LiveCount(), objects);
     EXPECT_EQ(plugins_.Refs().front().useCount, uses);
     EXPECT_EQ(SaveInventories(world.inventories), saved);
+}
+
+TEST_F(InventorySavedFormTest, AnItemNamingAnyObjectButItsOwnItemObjectFailsTheLoad) {
+    FillWorld();
+    const uint32_t stranger = AddObject("PLAYERCLASS", "Spear", 0);
+    const uint32_t onAMap = AddObject("Inventory Item", "Spear", 5);
+    uint32_t nothing = 2;
+    while (world.objects.IsLive(nothing)) {
+        ++nothing;
+    }
+    auto spearOf = [](uint32_t inventory, uint32_t owner, uint32_t object) {
+        return SavedInventory{inventory, owner, {{"Spear", 1, 1, object}}};
+    };
+    {
+        // Laid out right: naming the spear's own object loads, load after load.
+        InventoryTable control;
+        for (int load = 0; load < 2; ++load) {
+            File file = FileOf(InventoryTableBytes({spearOf(heroHandle_, 500, spear_)}));
+            ASSERT_TRUE(control.Load(file.get())) << load;
+            EXPECT_EQ(control.Get(heroHandle_)->FindItem("Spear")->object, spear_);
+            control.Get(heroHandle_)->Disown();
+        }
+    }
+    const Bytes before = SaveInventories(world.inventories);
+    const uint32_t objects = world.objects.LiveCount();
+    const int32_t uses = plugins_.Refs().front().useCount;
+    TakeLog();
+    const struct {
+        const char* what;
+        std::vector<SavedInventory> inventories;
+    } cases[] = {
+        {"the object of another item", {spearOf(heroHandle_, 500, herb_)}},
+        {"an object of another class", {spearOf(heroHandle_, 500, stranger)}},
+        {"an item object on a map", {spearOf(heroHandle_, 500, onAMap)}},
+        {"a handle without object", {spearOf(heroHandle_, 500, nothing)}},
+        {"the item object of another inventory",
+         {spearOf(heroHandle_, 500, spear_), spearOf(sideHandle_, 501, spear_)}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        File file = FileOf(InventoryTableBytes(each.inventories));
+        EXPECT_FALSE(world.inventories.Load(file.get()));
+    }
+    EXPECT_TRUE(TakeLog().empty()) << "no object was told or destroyed";
+    EXPECT_EQ(world.objects.LiveCount(), objects);
+    EXPECT_EQ(plugins_.Refs().front().useCount, uses);
+    EXPECT_EQ(SaveInventories(world.inventories), before);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ VELQUIN_EXPORT void DestroyInventoryItem(GameObject* object) {
 VELQUIN_EXPORT void CreateInventoryItem(GameObject* object, const velquin::CreateParam* params) {
     const velquin::EngineServices* services = object->services;
     Note("create " + std::to_string(object->handle) + " " + ParamsLine(params));
-    object->className = services->AddName("Item");
+    object->className = services->AddName("Inventory Item");
     object->instanceName = services->AddName(velquin::ParamText(params, 0));
     object->destroy = reinterpret_cast<velquin::DestroyKindFunction>(
         services->FindPluginFunction("DestroyInventoryItem"));

@@ -1,6 +1,7 @@
 // The stand-in item kind of the test plug-in InventoryProbe, which the tests
 // install as "inventory.dll": it exports "CreateInventoryItem" and logs what
-// happens to its objects.
+// happens to its objects. Like the inventory's own item kind, it makes objects
+// of class "Inventory Item" named after the item.
 //
 // Item names with a behaviour:
 //   Dud   Create destroys the object at once, so no object is made;

@@ -60,9 +60,9 @@ TEST_F(PlayTest, OneStepRunsInTheSpecifiedOrder) {
 
     Frame(34);
 
-    EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"rect 29", "rect 30", "rect 31", "calc 29",
-                                        "message 30 PING 7", "calc 30", "calc 31", "destroy 29"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"rect 29", "rect 30", "rect 31", "calc 29",
+                                                   "message 30 PING 7", "calc 30", "calc 31",
+                                                   R"(destroy 29 "PROBECLASS" "probe")"}));
     EXPECT_EQ(Maps(play).GridOf(kept)->FindRect(500), nullptr);
     EXPECT_TRUE(CurrentDrawLayers()->Tree(0).IsEmpty());
     EXPECT_EQ(Maps(play).MapOf(dropped), nullptr);
@@ -213,8 +213,11 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     TakeLog();
     manager_->CloseMode(play);
     Frame(0);
-    // Each Destroy gives its names and queue back through the services.
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"destroy 29", "destroy 30", "destroy 31"}));
+    // Each Destroy reads its names, then gives them and its queue back through
+    // the services: the name table still holds them.
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{R"(destroy 29 "PROBECLASS" "probe")",
+                                                   R"(destroy 30 "PROBECLASS" "probe")",
+                                                   R"(destroy 31 "PLAYERCLASS" "player")"}));
     const WorldTables& current = CurrentWorldTables();
     EXPECT_EQ(current.objects, nullptr);
     EXPECT_EQ(current.names, nullptr);

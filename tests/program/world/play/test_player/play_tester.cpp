@@ -171,9 +171,12 @@ VELQUIN_EXPORT int32_t MessageTester(GameObject* object, const char* message, in
 }
 
 VELQUIN_EXPORT void DestroyTester(GameObject* object) {
-    Note("destroy", object);
-    Strengths().erase(object->handle);
     const velquin::EngineServices* services = object->services;
+    // The names as the engine reads them back while the object goes.
+    Note("destroy", object,
+         TextOrNull(services->GetName(object->className)) + " " +
+             TextOrNull(services->GetName(object->instanceName)));
+    Strengths().erase(object->handle);
     for (uint32_t name : {object->className, object->instanceName, object->calcName,
                           object->destroyName, object->messageName}) {
         services->ReleaseName(name);

@@ -12,7 +12,9 @@
 //
 // Every call is logged, one line each: "create <handle> <kind> ...",
 // "rect <handle>", "message <handle> <name> <value>", "calc <handle>",
-// "destroy <handle>".
+// "destroy <handle> <class> <instance>", where Destroy reads its class and
+// instance names through the engine services (quoted, or null when the
+// engine has no text for them).
 #pragma once
 
 inline constexpr const char* kPlayTesterLibrary = "PlayTester.dll";
