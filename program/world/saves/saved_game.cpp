@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "os/debug_log.h"
 #include "os/game_files.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
@@ -56,6 +57,7 @@ SavedTail TailOf(PlayMode& play) {
             effects.FadeStart()};
 }
 
+// Effect values outside their ranges come back as the nearest ones in range.
 void RestoreTail(PlayMode& play, const SavedTail& tail) {
     ScreenEffects& effects = play.Effects();
     effects.SetTint(tail.tintOn != 0, tail.tintRed, tail.tintGreen, tail.tintBlue);
@@ -63,7 +65,6 @@ void RestoreTail(PlayMode& play, const SavedTail& tail) {
     play.SetCameraTarget(tail.cameraTargetX, tail.cameraTargetY);
 }
 
-constexpr int32_t kLastFadeMode = kFadeInFromBlack;
 // A saved game larger than this is not read.
 constexpr size_t kMaxSaveBytes = size_t{1} << 30;
 
@@ -165,10 +166,6 @@ bool WriteSections(const WorldSections& world, FILE* file) {
                           [file](const auto& section) { return SaveSection(section, file); });
 }
 
-bool ReadSections(const WorldSections& world, FILE* file) {
-    return ForEachSection(world, [file](auto& section) { return LoadSection(section, file); });
-}
-
 bool WriteTail(FILE* file, const SavedTail& tail) {
     // The byte after the colour is reserved and written as 0.
     const uint8_t tint[] = {tail.tintOn, tail.tintBlue, tail.tintGreen, tail.tintRed, 0};
@@ -198,21 +195,15 @@ bool ReadTail(FILE* file, SavedTail& tail) {
     tail.tintBlue = tint[1];
     tail.tintGreen = tint[2];
     tail.tintRed = tint[3];
-    return tail.tintOn <= 1 && tail.fadeMode >= 0 && tail.fadeMode <= kLastFadeMode;
+    return true;
 }
 
-bool AtEnd(FILE* file) {
-    return std::fgetc(file) == EOF;
-}
-
-// The number of plug-in references the save lists (its first word).
-uint32_t SavedPluginCount(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 4) {
-        return 0;
-    }
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+// The parts of a saved game in file order, as the log line of a refused file
+// names them.
+constexpr const char* kSectionNames[] = {
+    "plug-in references", "maps",   "game variables", "settings variables", "names",
+    "animations",         "images", "objects",        "messages",           "message queues",
+    "inventories"};
 
 // A complete world of spare tables that a saved game is read into first. It
 // keeps the save's plug-ins loaded while it lives, so that the rebuild of the
@@ -235,15 +226,27 @@ class SpareWorld {
     SpareWorld(const SpareWorld&) = delete;
     SpareWorld& operator=(const SpareWorld&) = delete;
 
-    // True when the bytes hold a whole saved game and nothing after it, and
-    // every plug-in it lists has loaded.
-    bool Read(std::span<const uint8_t> bytes) {
+    // Null when the bytes begin with a whole saved game (what follows its
+    // tail is ignored); otherwise the part that does not read. Plug-ins that
+    // no longer load are left out of the list, and the objects of their kinds
+    // load without handlers.
+    const char* Read(std::span<const uint8_t> bytes) {
         CurrentTablesScope current(Tables());
         FilePointer file = OpenMemory(bytes);
+        if (file == nullptr) {
+            return kSectionNames[0];
+        }
+        size_t read = 0;
+        const bool sections = ForEachSection(Sections(), [&file, &read](auto& section) {
+            const bool loaded = LoadSection(section, file.get());
+            read += loaded ? 1 : 0;
+            return loaded;
+        });
         SavedTail tail;
-        return file != nullptr && ReadSections(Sections(), file.get()) &&
-               plugins_.Refs().size() == SavedPluginCount(bytes) && ReadTail(file.get(), tail) &&
-               AtEnd(file.get());
+        if (!sections) {
+            return kSectionNames[read];
+        }
+        return ReadTail(file.get(), tail) ? nullptr : "tail";
     }
 
     WorldSections Sections() {
@@ -373,9 +376,16 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
     return true;
 }
 
-bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen) {
+// `source` names the bytes in the line that a refused file leaves in the
+// debug log.
+bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen,
+                     const char* source) {
     SpareWorld spare;
-    return spare.Read(bytes) && RebuildWorld(play, spare, bytes, screen);
+    if (const char* damaged = spare.Read(bytes)) {
+        os::DebugLog("%s: not a whole saved game, it stops in the %s", source, damaged);
+        return false;
+    }
+    return RebuildWorld(play, spare, bytes, screen);
 }
 
 std::vector<uint8_t> ReadWholeFile(FILE* file) {
@@ -444,7 +454,7 @@ bool WriteSavedGame(PlayMode& play, FILE* file) {
 }
 
 bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes) {
-    return LoadCheckedGame(play, bytes, nullptr);
+    return LoadCheckedGame(play, bytes, nullptr, "saved game");
 }
 
 bool SaveGame(PlayMode& play, std::string_view saveName) {
@@ -469,7 +479,7 @@ bool LoadGame(PlayMode& play, std::string_view saveName) {
     screen.DrawLoadProgress(0);
     const std::vector<uint8_t> bytes = ReadWholeFile(file.get());
     file.reset();
-    return LoadCheckedGame(play, bytes, &screen);
+    return LoadCheckedGame(play, bytes, &screen, name.c_str());
 }
 
 }  // namespace velquin

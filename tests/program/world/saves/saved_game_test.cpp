@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "os/keyboard.h"
 #include "program/main/service_tables.h"
@@ -215,6 +216,12 @@ void AppendU32(Bytes& bytes, uint32_t value) {
     }
 }
 
+void PutU32(Bytes& bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
 // A save written by hand in the file's layout: one plug-in reference, every
 // table empty, then the tail.
 Bytes HandWrittenSave() {
@@ -255,11 +262,44 @@ TEST_F(SavedGameTest, AFileInTheSavedLayoutLoadsIntoTheWorldAndSavesBackTheSame)
     EXPECT_EQ(play->Effects().FadeStart(), kStartTime - 50);
     EXPECT_EQ(play->CameraTargetY(), -48);
     EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
+}
 
-    // A fade mode outside 0 to 4 is no saved game.
-    Bytes badFade = save;
-    badFade[badFade.size() - 8] = 5;
-    EXPECT_FALSE(LoadSavedGame(*play, badFade));
+// The tail's effect values come back within their ranges; the reserved byte
+// and anything after the tail are ignored.
+TEST_F(SavedGameTest, OutOfRangeEffectsAreClampedAndBytesAfterTheTailIgnored) {
+    struct Case {
+        uint8_t tintOn;
+        uint8_t reserved;
+        uint32_t fadeMode;
+        Bytes after;
+        int32_t loadedFade;
+    };
+    const Case cases[] = {
+        {7, 0, kFadeToBlack, {}, kFadeToBlack},
+        {255, 0xEE, 5, {}, kFadeInFromBlack},
+        {1, 0, 0x7FFFFFFF, {}, kFadeInFromBlack},
+        {1, 0, static_cast<uint32_t>(-1), {}, kFadeNone},
+        {1, 0, static_cast<uint32_t>(INT32_MIN), {}, kFadeNone},
+        {1, 0, kFadeToWhite, {0}, kFadeToWhite},
+        {1, 0, kFadeInFromWhite, {'m', 'o', 'r', 'e', 0, 0, 0, 0, 9}, kFadeInFromWhite},
+    };
+    PlayMode* play = OpenFilledPlay();
+    for (const Case& each : cases) {
+        Bytes save = HandWrittenSave();
+        const size_t tail = save.size() - 21;
+        const size_t fade = save.size() - 8;
+        Bytes expected = save;
+        PutU32(expected, fade, static_cast<uint32_t>(each.loadedFade));
+        save[tail] = each.tintOn;
+        save[tail + 4] = each.reserved;
+        PutU32(save, fade, each.fadeMode);
+        save.insert(save.end(), each.after.begin(), each.after.end());
+
+        ASSERT_TRUE(LoadSavedGame(*play, save)) << each.fadeMode;
+        EXPECT_TRUE(play->Effects().TintOn()) << each.fadeMode;
+        EXPECT_EQ(play->Effects().FadeMode(), each.loadedFade) << each.fadeMode;
+        EXPECT_EQ(Divergence(WorldBytes(play), expected), -1) << each.fadeMode;
+    }
 }
 
 class UnsoundSaveTest : public SavedGameTest {
@@ -308,20 +348,117 @@ TEST_F(UnsoundSaveTest, RandomBytesAndForeignFilesChangeNothing) {
         }
         files.push_back(noise);
     }
-    // A save of a world whose plug-in is not here.
-    Bytes otherWorld = sound;
-    const std::string tester = kPlayTesterLibrary;
-    auto at = std::search(otherWorld.begin(), otherWorld.end(), tester.begin(), tester.end());
-    ASSERT_NE(at, otherWorld.end());
-    std::copy_n("PlayMissing.ll", tester.size(), at);
-    files.push_back(otherWorld);
-    // A sound save with more after it, and another kind of file.
-    Bytes longer = sound;
-    longer.push_back(0);
-    files.push_back(longer);
+    // More plug-in references than the file holds, and another kind of file.
+    Bytes overcounted = sound;
+    overcounted[0] = static_cast<uint8_t>(overcounted[0] + 1);
+    files.push_back(overcounted);
     files.push_back(
         FileBytes(std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
     ExpectEachLeavesTheGame(files);
+}
+
+// A kind of a plug-in that is gone by the time the game loads: its records
+// name its exports and carry a private block.
+constexpr const char* kVanishedLibrary = "Vanished.dll";
+
+void FreeBlock(GameObject* object) {
+    std::free(object->privateData);
+    object->privateData = nullptr;
+}
+
+// Adds a record naming these handlers, with a block of `size` bytes counting
+// up from 1. Until a load binds it anew, its Destroy is this test's, which
+// frees the block.
+uint32_t AddRecordOf(PlayMode* play, const char* calc, const char* destroy, const char* message,
+                     uint32_t size) {
+    const EngineServices& services = GetEngineServices();
+    auto record = std::make_unique<GameObject>();
+    record->className = services.AddName("GONECLASS");
+    record->calcName = services.AddName(calc);
+    record->destroyName = services.AddName(destroy);
+    record->messageName = services.AddName(message);
+    record->privateSize = size;
+    auto* block = static_cast<uint8_t*>(std::malloc(size));
+    for (uint32_t i = 0; i < size; ++i) {
+        block[i] = static_cast<uint8_t>(i + 1);
+    }
+    record->privateData = block;
+    record->destroy = FreeBlock;
+    GameObject* added = record.get();
+    const uint32_t handle = play->Tables().objects->Add(std::move(record));
+    added->handle = handle;
+    return handle;
+}
+
+// The save with two more plug-in references at the front of its list: to a
+// library that is not there, and to the tester by a name that is not plain.
+Bytes WithVanishedPlugins(const Bytes& save) {
+    const std::vector<std::string> added = {kVanishedLibrary,
+                                            std::string("./") + kPlayTesterLibrary};
+    const uint32_t count = save[0] | save[1] << 8 | save[2] << 16 | save[3] << 24;
+    Bytes bytes;
+    AppendU32(bytes, count + static_cast<uint32_t>(added.size()));
+    for (const std::string& name : added) {
+        AppendU32(bytes, static_cast<uint32_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        AppendU32(bytes, 2);
+    }
+    bytes.insert(bytes.end(), save.begin() + 4, save.end());
+    return bytes;
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+// Whether a line of the tester's log is about the object of that handle.
+bool AnyLineAbout(const std::vector<std::string>& log, uint32_t handle) {
+    return std::any_of(log.begin(), log.end(), [handle](const std::string& line) {
+        std::istringstream words(line);
+        std::string what;
+        uint32_t about = 0;
+        return words >> what >> about && about == handle;
+    });
+}
+
+// The rest of the game loads; objects of a kind that cannot bind (its exports
+// are found nowhere) are inert: never stepped, never told anything, and their
+// blocks go with them (the asan build's leak check would see a block left
+// behind).
+TEST_F(SavedGameTest, ASaveNamingAPluginThatNoLongerLoadsLoadsWithThoseObjectsInert) {
+    PlayMode* play = OpenFilledPlay();
+    const uint32_t vanished =
+        AddRecordOf(play, "CalcVanished", "DestroyVanished", "MessageVanished", 12);
+    uint32_t* probes = services().FindObjects("PROBECLASS", nullptr);
+    ASSERT_NE(probes, nullptr);
+    const uint32_t probe = probes[0];
+    services().FreeEngineMemory(probes);
+    const std::string name = SaveName("vanished");
+    WriteFileBytes(SavePath(name), WithVanishedPlugins(WorldBytes(play)));
+
+    play = ReopenPlay();
+    ASSERT_TRUE(LoadGame(*play, name));
+    ASSERT_EQ(play->Plugins().Refs().size(), 1u);
+    EXPECT_EQ(play->Plugins().Refs().front().fileName, kPlayTesterLibrary);
+    EXPECT_NE(play->Tables().variables->GetValue("Gold", kIntVariable), nullptr);
+    const GameObject* record = Objects(play).Get(vanished);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->calc, nullptr);
+    EXPECT_EQ(record->destroy, nullptr);
+    EXPECT_EQ(record->message, nullptr);
+    ASSERT_EQ(record->privateSize, 12u);
+    EXPECT_EQ(static_cast<const uint8_t*>(record->privateData)[11], 12);
+    const std::vector<std::string> loadLog = TakeLog();
+    EXPECT_TRUE(Logged(loadLog, "message " + std::to_string(probe) + " LOAD 0"));
+    EXPECT_FALSE(AnyLineAbout(loadLog, vanished));
+
+    Frame(34);
+    EXPECT_EQ(services().SendObjectMessage(vanished, "PING", 0, 7), 0);
+    const std::vector<std::string> stepLog = TakeLog();
+    EXPECT_TRUE(Logged(stepLog, "calc " + std::to_string(probe)));
+    EXPECT_FALSE(AnyLineAbout(stepLog, vanished));
+    services().DestroyObject(vanished);
+    EXPECT_FALSE(Objects(play).IsLive(vanished));
 }
 
 TEST_F(SavedGameTest, AMissingSaveChangesNothing) {
