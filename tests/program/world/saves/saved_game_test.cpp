@@ -15,6 +15,7 @@
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
+#include "program/platform/sprites/sprite_cache.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
 #include "program/world/variables/variable_table.h"
@@ -645,6 +646,72 @@ TEST_F(SavedGameTest, ALoadShowsItsProgressOnTheScreen) {
     EXPECT_GT(bar, 0.2) << "the bar is drawn whole at the end";
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [bar](double each) { return each > 0.3 * bar && each < 0.7 * bar; }));
+}
+
+// The font that a record's Destroy deletes, the text pixels of each picture
+// that the loading screen shows, and how many it had shown by the deletion.
+struct FontDeletion {
+    uint32_t font = 0;
+    std::vector<int> shown;
+    size_t shownBefore = 0;
+};
+
+FontDeletion& Deletion() {
+    static FontDeletion deletion;
+    return deletion;
+}
+
+void DeleteTheFont(GameObject* object) {
+    GetEngineServices().DeleteFont(Deletion().font);
+    Deletion().shownBefore = Deletion().shown.size();
+    FreeBlock(object);
+}
+
+// The pixels that are not black in the left half of the rows above the load
+// bar: there only the opaque black text box and the start of its text lie.
+int TextPixels(Surface& back, int barTop) {
+    int lit = 0;
+    for (int y = 0; y < barTop; ++y) {
+        for (int x = 0; x < back.width / 2; ++x) {
+            lit += back.GetPixelChecked(x, y) != 0 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+// A kind's Destroy deletes the default font while the load clears the world:
+// the screen looks the font up at each step and shows no text from then on.
+TEST_F(SavedGameTest, TheLoadingScreenShowsNoTextOnceTheDefaultFontIsDeleted) {
+    PlayMode* play = OpenFilledPlay();
+    SettingsVariables()->AddInt("TextBoxStyle", 0);
+    SettingsVariables()->AddString("DefaultFont", "font.npx");
+    const std::string name = SaveName("font");
+    ASSERT_TRUE(SaveGame(*play, name));
+    FontDeletion& deletion = Deletion();
+    deletion = {};
+    deletion.font = services().LoadFont("font.npx");
+    ASSERT_NE(deletion.font, 0u);
+    const uint32_t doomed = AddRecordOf(play, "CalcNone", "DestroyNone", "MessageNone", 1);
+    Objects(play).Get(doomed)->destroy = DeleteTheFont;
+
+    Surface* bar = play->Sprites()->LoadImage("load-bar.pcx", false);
+    ASSERT_NE(bar, nullptr);
+    Surface& back = *display_.GetBackBuffer();
+    const int barTop = back.height / 2 - bar->height / 2;
+    play->Sprites()->ReleaseImage(bar);
+    back.Clear(0);
+    display_.onPresent = [&deletion, barTop](Surface& presented) {
+        deletion.shown.push_back(TextPixels(presented, barTop));
+    };
+
+    ASSERT_TRUE(LoadGame(*play, name));
+    display_.onPresent = nullptr;
+    ASSERT_GT(deletion.shownBefore, 0u);
+    ASSERT_LT(deletion.shownBefore, deletion.shown.size());
+    EXPECT_GT(deletion.shown.front(), 0) << "text while the font lives";
+    for (size_t i = deletion.shownBefore; i < deletion.shown.size(); ++i) {
+        EXPECT_EQ(deletion.shown[i], 0) << "picture " << i;
+    }
 }
 
 TEST(MapTableRespawn, VisitsEveryMapInAscendingOrder) {
