@@ -1,9 +1,12 @@
 #include "program/world/saves/saved_game.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -409,14 +412,61 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A save's temporary file is its file name followed by this, the X's made
+// into letters and digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsTemporaryOf(std::string_view fileName, std::string_view candidate) {
+    if (candidate.size() != fileName.size() + kTemporarySuffix.size() ||
+        !candidate.starts_with(fileName) || candidate[fileName.size()] != '.') {
+        return false;
+    }
+    return std::ranges::all_of(candidate.substr(fileName.size() + 1), IsLetterOrDigit);
+}
+
+// A save holds a lock on its temporary until the temporary is in place, so a
+// temporary that can be locked was left by a save that never ended (the game
+// was killed). Only plain files are taken.
+void RemoveIfStale(const std::filesystem::path& temporary) {
+    const int descriptor = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat status = {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        unlink(temporary.c_str());
+    }
+    close(descriptor);
+}
+
+// Removes the temporaries of earlier saves of the target that were killed
+// before they finished; no other file.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string fileName = target.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (IsTemporaryOf(fileName, entry->path().filename().string())) {
+            RemoveIfStale(entry->path());
+        }
+    }
+}
+
 // Writes the save into a new file beside the target and renames it over the
 // target once it is complete on disk; the temporary file goes on failure.
 bool WriteReplacing(PlayMode& play, const std::filesystem::path& target) {
-    std::string temporary = target.string() + ".XXXXXX";
+    std::string temporary = target.string() + std::string(kTemporarySuffix);
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return false;
     }
+    // Held until the renamed file is closed; see RemoveIfStale.
+    flock(descriptor, LOCK_EX);
     // Readable like any other file of the game, not only by its owner.
     FILE* file = fchmod(descriptor, 0644) == 0 ? fdopen(descriptor, "wb") : nullptr;
     if (file == nullptr) {
@@ -425,8 +475,11 @@ bool WriteReplacing(PlayMode& play, const std::filesystem::path& target) {
         return false;
     }
     bool written = WriteSavedGame(play, file) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // Renamed while still open and locked. Everything is on disk by now, so
+    // closing it can lose nothing.
+    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    std::fclose(file);
+    if (!written) {
         unlink(temporary.c_str());
         return false;
     }
@@ -466,6 +519,7 @@ bool SaveGame(PlayMode& play, std::string_view saveName) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(target.parent_path(), ignored);
+    RemoveStaleTemporaries(target);
     return WriteReplacing(play, target);
 }
 

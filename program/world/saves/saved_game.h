@@ -7,7 +7,8 @@
 //
 // A save goes to a temporary file beside the old one, checked write by write,
 // flushed to disk and renamed over it, so a failed save leaves the previous
-// one as it was. A load reads and checks the whole file into spare tables
+// one as it was; it first removes the temporaries that killed saves of its
+// name left behind. A load reads and checks the whole file into spare tables
 // before the running world is touched: a damaged, cut short or foreign file
 // changes nothing. Bytes after the tail are ignored, a plug-in that no longer
 // loads is left out (the objects of its kinds load inert) and effect values

@@ -1,8 +1,12 @@
 #include "program/world/saves/saved_game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -513,6 +517,78 @@ TEST_F(SavedGameTest, ASaveWhoseWritesFailLeavesThePreviousSaveLoadable) {
     }
     EXPECT_TRUE(LoadGame(*play, name));
     EXPECT_EQ(play->Tables().variables->GetValue("Later", 0), nullptr);
+}
+
+// The temporaries in the save folder whose names start with the save's file
+// name and a dot.
+std::vector<std::filesystem::path> TemporariesOf(const std::filesystem::path& save) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = save.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(save.parent_path())) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// A save killed while it writes (the kernel ends a process whose file grows
+// past its size limit) leaves its temporary behind; the next save of that
+// name removes it, but neither a temporary whose save is still being written
+// nor any file of another name or form.
+TEST_F(SavedGameTest, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    PlayMode* play = OpenFilledPlay();
+    const std::string name = SaveName("killed");
+    const std::filesystem::path save = SavePath(name);
+    std::filesystem::create_directories(save.parent_path());
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{64, 64};
+            setrlimit(RLIMIT_FSIZE, &small);
+            SaveGame(*play, name);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    // Each save has removed the temporary of the one killed before it.
+    const std::vector<std::filesystem::path> stale = TemporariesOf(save);
+    ASSERT_EQ(stale.size(), 1u);
+
+    const std::string file = save.filename().string();
+    std::vector<std::filesystem::path> kept;
+    for (const std::string& other :
+         {file + ".AbC12", file + ".AbC1234", file + ".Ab-123", file + "AbC123",
+          "x" + file + ".AbC123", name + ".bak.AbC123"}) {
+        kept.push_back(save.parent_path() / other);
+    }
+    for (const std::filesystem::path& other : kept) {
+        WriteFileBytes(other, {1, 2, 3});
+    }
+    // A save of that name still writing holds a lock on its temporary.
+    const std::filesystem::path writing = save.string() + ".Writ3n";
+    WriteFileBytes(writing, {4});
+    kept.push_back(writing);
+    const int held = open(writing.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(SaveGame(*play, name));
+    close(held);
+    for (const std::filesystem::path& temporary : stale) {
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
+    }
+    for (const std::filesystem::path& other : kept) {
+        EXPECT_EQ(FileBytes(other).size(), other == writing ? 1u : 3u) << other;
+        std::filesystem::remove(other);
+    }
+    EXPECT_TRUE(LoadGame(*play, name));
 }
 
 TEST_F(SavedGameTest, OnlyPlainNamesWithinThePathLimitAreSaved) {
