@@ -9,19 +9,28 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 
 #include "os/keyboard.h"
+#include "program/core/platform_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
 #include "program/platform/sprites/sprite_cache.h"
+#include "program/world/animations/animation_table.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/inventory/inventory_manager.h"
+#include "program/world/inventory/inventory_table.h"
+#include "program/world/objects/message_queue.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/world/play/play_fixture.h"
 
@@ -305,6 +314,181 @@ TEST_F(SavedGameTest, OutOfRangeEffectsAreClampedAndBytesAfterTheTailIgnored) {
         EXPECT_EQ(play->Effects().FadeMode(), each.loadedFade) << each.fadeMode;
         EXPECT_EQ(Divergence(WorldBytes(play), expected), -1) << each.fadeMode;
     }
+}
+
+// A saved game with every section filled and told apart, its bytes written
+// from the file's layout by write_layout_save.py when the test is built.
+class LayoutSaveTest : public SavedGameTest {
+  protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        // Blank images are made on the memory display.
+        savedMemoryDisplay_ = Platform().memoryDisplay;
+        Platform().memoryDisplay = &display_;
+    }
+    void TearDown() override {
+        SavedGameTest::TearDown();
+        Platform().memoryDisplay = savedMemoryDisplay_;
+    }
+
+    template <typename Value>
+    static Value VariableOf(const VariableTable& table, const char* name, int32_t type) {
+        const void* value = table.GetValue(name, type);
+        EXPECT_NE(value, nullptr) << name;
+        return value != nullptr ? *static_cast<const Value*>(value) : Value{};
+    }
+
+    static std::vector<int32_t> BlockOf(const GameObject& record) {
+        std::vector<int32_t> words(record.privateSize / 4);
+        std::memcpy(words.data(), record.privateData, words.size() * 4);
+        return words;
+    }
+
+  private:
+    Display* savedMemoryDisplay_ = nullptr;
+};
+
+TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
+    PlayMode* play = OpenPlay();
+    ASSERT_NE(play, nullptr);
+    const Bytes save = FileBytes(VELQUIN_LAYOUT_SAVE);
+    ASSERT_FALSE(save.empty());
+    TakeLog();
+    ASSERT_TRUE(LoadSavedGame(*play, save));
+    const WorldTables& tables = play->Tables();
+
+    ASSERT_EQ(play->Plugins().Refs().size(), 1u);
+    EXPECT_EQ(play->Plugins().Refs().front().fileName, kPlayTesterLibrary);
+    EXPECT_EQ(play->Plugins().Refs().front().useCount, 3);
+
+    EXPECT_EQ(Maps(play).LiveCount(), 2u);
+    ASSERT_NE(Maps(play).Get(3), nullptr);
+    EXPECT_EQ(Maps(play).Get(3)->fileName, "town.map");
+    EXPECT_EQ(Maps(play).UseCountOf(3), 2);
+    EXPECT_EQ(Maps(play).MapOf(3)->Width(), 24) << "read from its file again";
+    ASSERT_NE(Maps(play).Get(4), nullptr);
+    EXPECT_EQ(Maps(play).Get(4)->fileName, "nowhere.map");
+    EXPECT_EQ(Maps(play).UseCountOf(4), 1);
+    EXPECT_EQ(play->Pictures().Size(), 1u) << "the town's tree";
+
+    const VariableTable& game = *tables.variables;
+    EXPECT_EQ(game.Count(), 5u);
+    EXPECT_EQ(VariableOf<int32_t>(game, "Gold", kIntVariable), 120);
+    EXPECT_EQ(VariableOf<float>(game, "Speed", kFloatVariable), 1.5f);
+    EXPECT_EQ(VariableOf<uint8_t>(game, "MetKing", kBoolVariable), 1);
+    EXPECT_STREQ(static_cast<const char*>(game.GetValue("HeroName", kTextVariable)), "Thael");
+    EXPECT_STREQ(static_cast<const char*>(game.GetValue("NoText", kTextVariable)), "");
+    const VariableTable& settings = *SettingsVariables();
+    EXPECT_EQ(settings.Count(), 2u);
+    EXPECT_EQ(VariableOf<int32_t>(settings, "TextRed", kIntVariable), 200);
+    EXPECT_STREQ(static_cast<const char*>(settings.GetValue("DefaultFont", kTextVariable)),
+                 "font.npx");
+
+    const NameTable& names = *tables.names;
+    EXPECT_EQ(names.LiveCount(), 6u);
+    EXPECT_STREQ(names.TextOf(31), "PROBECLASS");
+    EXPECT_STREQ(names.TextOf(30), "probe");
+    EXPECT_STREQ(names.TextOf(29), "CalcTester");
+    EXPECT_STREQ(names.TextOf(28), "DestroyTester");
+    EXPECT_STREQ(names.TextOf(27), "MessageTester");
+    EXPECT_STREQ(names.TextOf(26), "a kept name");
+    EXPECT_EQ(names.Get(26)->GetCapacity(), 20u);
+
+    ASSERT_EQ(tables.animations->LiveCount(), 1u);
+    ASSERT_NE(tables.animations->Get(17), nullptr);
+    EXPECT_EQ(tables.animations->Get(17)->Player().GetFileName(), "art\\sparkle\\sparkle.npx");
+    EXPECT_GT(tables.animations->Get(17)->Player().GetSequenceCount(), 0);
+
+    EXPECT_EQ(tables.images->LiveCount(), 2u);
+    const ImageRecord* picture = tables.images->Get(12);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->name, "art\\intro.pcx");
+    EXPECT_NE(picture->image, nullptr);
+    const ImageRecord* blank = tables.images->Get(13);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_FALSE(blank->name.has_value());
+    ASSERT_NE(blank->image, nullptr);
+    EXPECT_EQ(blank->image->width, 40);
+    EXPECT_EQ(blank->image->height, 24);
+
+    const GameObjectTable& objects = *tables.objects;
+    EXPECT_EQ(objects.Capacity(), 64u);
+    EXPECT_EQ(objects.LiveCount(), 2u);
+    const GameObject* probe = objects.Get(30);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->className, 31u);
+    EXPECT_EQ(probe->instanceName, 30u);
+    EXPECT_EQ(probe->handle, 30u);
+    EXPECT_EQ(probe->services, &GetEngineServices());
+    EXPECT_EQ(probe->messageQueue, 22u);
+    EXPECT_EQ(probe->create, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(probe->calc), LoadedPlugins().FindExport("CalcTester"));
+    EXPECT_EQ(reinterpret_cast<void*>(probe->destroy), LoadedPlugins().FindExport("DestroyTester"));
+    EXPECT_EQ(reinterpret_cast<void*>(probe->message), LoadedPlugins().FindExport("MessageTester"));
+    EXPECT_EQ(probe->createName, 0u);
+    EXPECT_EQ(probe->calcName, 29u);
+    EXPECT_EQ(probe->destroyName, 28u);
+    EXPECT_EQ(probe->messageName, 27u);
+    EXPECT_EQ(BlockOf(*probe), (std::vector<int32_t>{240, -8, 0}));
+    EXPECT_EQ(probe->fresh, 1);
+    EXPECT_EQ(probe->map, 3u);
+    const GameObject* item = objects.Get(29);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->messageQueue, 0u);
+    EXPECT_EQ(BlockOf(*item), (std::vector<int32_t>{7, 11, 0, static_cast<int32_t>(0xEFBEADDE)}));
+    EXPECT_EQ(item->fresh, 0);
+    EXPECT_EQ(item->map, 0u);
+
+    EXPECT_EQ(tables.messages->LiveCount(), 2u);
+    const MessageRecord* ping = tables.messages->Get(9);
+    ASSERT_NE(ping, nullptr);
+    EXPECT_EQ(ping->name, "PING");
+    EXPECT_EQ(ping->param1, 1);
+    EXPECT_EQ(ping->param2, 2);
+    const MessageRecord* unnamed = tables.messages->Get(8);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_FALSE(unnamed->name.has_value());
+    EXPECT_EQ(unnamed->param1, -5);
+    EXPECT_EQ(unnamed->param2, 7);
+
+    EXPECT_EQ(tables.queues->LiveCount(), 2u);
+    ASSERT_NE(tables.queues->Get(22), nullptr);
+    EXPECT_EQ(tables.queues->Get(22)->Handles(), (std::deque<uint32_t>{9, 8}));
+    ASSERT_NE(tables.queues->Get(21), nullptr);
+    EXPECT_TRUE(tables.queues->Get(21)->Handles().empty());
+
+    EXPECT_EQ(tables.inventories->LiveCount(), 1u);
+    const InventoryManager* inventory = tables.inventories->Get(25);
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->Owner(), 30u);
+    ASSERT_EQ(inventory->ItemCount(), 2u);
+    const InventoryItem* herb = inventory->GetItemAt(0);
+    EXPECT_EQ(herb->record.name, "Herb");
+    EXPECT_EQ(herb->count, 3);
+    EXPECT_EQ(herb->equipped, 0);
+    EXPECT_EQ(herb->object, 0u);
+    const InventoryItem* dagger = inventory->GetItemAt(1);
+    EXPECT_EQ(dagger->record.name, "Wooden Dagger");
+    EXPECT_EQ(dagger->count, 1);
+    EXPECT_EQ(dagger->equipped, 1);
+    EXPECT_EQ(dagger->object, 29u);
+
+    const ScreenEffects& effects = play->Effects();
+    EXPECT_TRUE(effects.TintOn());
+    EXPECT_EQ(effects.TintBlue(), 30);
+    EXPECT_EQ(effects.TintGreen(), 20);
+    EXPECT_EQ(effects.TintRed(), 10);
+    EXPECT_EQ(play->CameraTargetX(), 144);
+    EXPECT_EQ(play->CameraTargetY(), -16);
+    EXPECT_EQ(effects.FadeMode(), kFadeToBlack);
+    EXPECT_EQ(effects.FadeStart(), kStartTime - 50);
+
+    // The fresh play mode's player goes with the world it replaces; the
+    // equipped item hears "LOAD" from its inventory first, then every object
+    // from the broadcast.
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"destroy 31", "message 29 LOAD 0",
+                                                   "message 29 LOAD 0", "message 30 LOAD 0"}));
+    EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
 }
 
 class UnsoundSaveTest : public SavedGameTest {
