@@ -55,7 +55,7 @@ void ScreenEffects::FadeIn(bool fromBlack, uint32_t now) {
 }
 
 void ScreenEffects::SetFade(int32_t mode, uint32_t start) {
-    fadeMode_ = mode;
+    fadeMode_ = std::clamp<int32_t>(mode, kFadeNone, kFadeInFromBlack);
     fadeStart_ = start;
 }
 

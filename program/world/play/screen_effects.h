@@ -49,6 +49,7 @@ class ScreenEffects {
 
     int32_t FadeMode() const { return fadeMode_; }
     uint32_t FadeStart() const { return fadeStart_; }
+    // A mode outside 0 to 4 is taken as the nearest of them.
     void SetFade(int32_t mode, uint32_t start);
     int32_t Shake() const { return shake_; }
     bool TintOn() const { return tintOn_; }

@@ -21,7 +21,7 @@ constexpr int kTextInset = 10;
 }  // namespace
 
 LoadScreen::LoadScreen(PlayMode& play, std::string_view saveName)
-    : play_(play), writer_(GetDefaultFontWriter()), text_("Loading Saved Game: ") {
+    : play_(play), text_("Loading Saved Game: ") {
     text_ += saveName;
     loadBar_ = play.Sprites()->LoadImage(kLoadBar, false);
     if (loadBar_ != nullptr && play.display != nullptr) {
@@ -49,9 +49,11 @@ void LoadScreen::DrawLoadProgress(int percent) {
         return;
     }
     box_->Draw();
-    if (writer_ != nullptr) {
-        writer_->SetColor(-1, -1, -1);
-        writer_->DrawMarkupText(text_, box_->left + kTextInset, box_->top + kTextInset, 0, 0);
+    // Looked up anew at every step: a kind's Destroy may delete the font
+    // while the load clears the world.
+    if (TextWriter* writer = GetDefaultFontWriter()) {
+        writer->SetColor(-1, -1, -1);
+        writer->DrawMarkupText(text_, box_->left + kTextInset, box_->top + kTextInset, 0, 0);
     }
     loadBar_->Draw(work_.get(), 0, 0, false, 0);
     const int filled = percent * work_->width / 100;

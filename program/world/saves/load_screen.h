@@ -1,6 +1,7 @@
 // The screen shown while a saved game loads: a centred text box with
-// "Loading Saved Game: <name>" and the progress bar "load-bar.pcx", drawn and
-// presented at once, outside the frame loop, after each step of the load.
+// "Loading Saved Game: <name>" in the default font and the progress bar
+// "load-bar.pcx", drawn and presented at once, outside the frame loop, after
+// each step of the load.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,6 @@ namespace velquin {
 class PlayMode;
 class Surface;
 class TextBox;
-class TextWriter;
 
 class LoadScreen {
   public:
@@ -27,7 +27,6 @@ class LoadScreen {
 
   private:
     PlayMode& play_;
-    TextWriter* writer_;
     std::string text_;
     std::unique_ptr<TextBox> box_;
     Surface* loadBar_ = nullptr;

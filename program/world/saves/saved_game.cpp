@@ -1,15 +1,19 @@
 #include "program/world/saves/saved_game.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "os/debug_log.h"
 #include "os/game_files.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
@@ -56,6 +60,7 @@ SavedTail TailOf(PlayMode& play) {
             effects.FadeStart()};
 }
 
+// Effect values outside their ranges come back as the nearest ones in range.
 void RestoreTail(PlayMode& play, const SavedTail& tail) {
     ScreenEffects& effects = play.Effects();
     effects.SetTint(tail.tintOn != 0, tail.tintRed, tail.tintGreen, tail.tintBlue);
@@ -63,7 +68,6 @@ void RestoreTail(PlayMode& play, const SavedTail& tail) {
     play.SetCameraTarget(tail.cameraTargetX, tail.cameraTargetY);
 }
 
-constexpr int32_t kLastFadeMode = kFadeInFromBlack;
 // A saved game larger than this is not read.
 constexpr size_t kMaxSaveBytes = size_t{1} << 30;
 
@@ -165,10 +169,6 @@ bool WriteSections(const WorldSections& world, FILE* file) {
                           [file](const auto& section) { return SaveSection(section, file); });
 }
 
-bool ReadSections(const WorldSections& world, FILE* file) {
-    return ForEachSection(world, [file](auto& section) { return LoadSection(section, file); });
-}
-
 bool WriteTail(FILE* file, const SavedTail& tail) {
     // The byte after the colour is reserved and written as 0.
     const uint8_t tint[] = {tail.tintOn, tail.tintBlue, tail.tintGreen, tail.tintRed, 0};
@@ -198,21 +198,15 @@ bool ReadTail(FILE* file, SavedTail& tail) {
     tail.tintBlue = tint[1];
     tail.tintGreen = tint[2];
     tail.tintRed = tint[3];
-    return tail.tintOn <= 1 && tail.fadeMode >= 0 && tail.fadeMode <= kLastFadeMode;
+    return true;
 }
 
-bool AtEnd(FILE* file) {
-    return std::fgetc(file) == EOF;
-}
-
-// The number of plug-in references the save lists (its first word).
-uint32_t SavedPluginCount(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 4) {
-        return 0;
-    }
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+// The parts of a saved game in file order, as the log line of a refused file
+// names them.
+constexpr const char* kSectionNames[] = {
+    "plug-in references", "maps",   "game variables", "settings variables", "names",
+    "animations",         "images", "objects",        "messages",           "message queues",
+    "inventories"};
 
 // A complete world of spare tables that a saved game is read into first. It
 // keeps the save's plug-ins loaded while it lives, so that the rebuild of the
@@ -235,15 +229,27 @@ class SpareWorld {
     SpareWorld(const SpareWorld&) = delete;
     SpareWorld& operator=(const SpareWorld&) = delete;
 
-    // True when the bytes hold a whole saved game and nothing after it, and
-    // every plug-in it lists has loaded.
-    bool Read(std::span<const uint8_t> bytes) {
+    // Null when the bytes begin with a whole saved game (what follows its
+    // tail is ignored); otherwise the part that does not read. Plug-ins that
+    // no longer load are left out of the list, and the objects of their kinds
+    // load without handlers.
+    const char* Read(std::span<const uint8_t> bytes) {
         CurrentTablesScope current(Tables());
         FilePointer file = OpenMemory(bytes);
+        if (file == nullptr) {
+            return kSectionNames[0];
+        }
+        size_t read = 0;
+        const bool sections = ForEachSection(Sections(), [&file, &read](auto& section) {
+            const bool loaded = LoadSection(section, file.get());
+            read += loaded ? 1 : 0;
+            return loaded;
+        });
         SavedTail tail;
-        return file != nullptr && ReadSections(Sections(), file.get()) &&
-               plugins_.Refs().size() == SavedPluginCount(bytes) && ReadTail(file.get(), tail) &&
-               AtEnd(file.get());
+        if (!sections) {
+            return kSectionNames[read];
+        }
+        return ReadTail(file.get(), tail) ? nullptr : "tail";
     }
 
     WorldSections Sections() {
@@ -373,9 +379,16 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
     return true;
 }
 
-bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen) {
+// `source` names the bytes in the line that a refused file leaves in the
+// debug log.
+bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen,
+                     const char* source) {
     SpareWorld spare;
-    return spare.Read(bytes) && RebuildWorld(play, spare, bytes, screen);
+    if (const char* damaged = spare.Read(bytes)) {
+        os::DebugLog("%s: not a whole saved game, it stops in the %s", source, damaged);
+        return false;
+    }
+    return RebuildWorld(play, spare, bytes, screen);
 }
 
 std::vector<uint8_t> ReadWholeFile(FILE* file) {
@@ -399,14 +412,61 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A save's temporary file is its file name followed by this, the X's made
+// into letters and digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsTemporaryOf(std::string_view fileName, std::string_view candidate) {
+    if (candidate.size() != fileName.size() + kTemporarySuffix.size() ||
+        !candidate.starts_with(fileName) || candidate[fileName.size()] != '.') {
+        return false;
+    }
+    return std::ranges::all_of(candidate.substr(fileName.size() + 1), IsLetterOrDigit);
+}
+
+// A save holds a lock on its temporary until the temporary is in place, so a
+// temporary that can be locked was left by a save that never ended (the game
+// was killed). Only plain files are taken.
+void RemoveIfStale(const std::filesystem::path& temporary) {
+    const int descriptor = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat status = {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        unlink(temporary.c_str());
+    }
+    close(descriptor);
+}
+
+// Removes the temporaries of earlier saves of the target that were killed
+// before they finished; no other file.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string fileName = target.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(target.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (IsTemporaryOf(fileName, entry->path().filename().string())) {
+            RemoveIfStale(entry->path());
+        }
+    }
+}
+
 // Writes the save into a new file beside the target and renames it over the
 // target once it is complete on disk; the temporary file goes on failure.
 bool WriteReplacing(PlayMode& play, const std::filesystem::path& target) {
-    std::string temporary = target.string() + ".XXXXXX";
+    std::string temporary = target.string() + std::string(kTemporarySuffix);
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return false;
     }
+    // Held until the renamed file is closed; see RemoveIfStale.
+    flock(descriptor, LOCK_EX);
     // Readable like any other file of the game, not only by its owner.
     FILE* file = fchmod(descriptor, 0644) == 0 ? fdopen(descriptor, "wb") : nullptr;
     if (file == nullptr) {
@@ -415,8 +475,11 @@ bool WriteReplacing(PlayMode& play, const std::filesystem::path& target) {
         return false;
     }
     bool written = WriteSavedGame(play, file) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    // Renamed while still open and locked. Everything is on disk by now, so
+    // closing it can lose nothing.
+    written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
+    std::fclose(file);
+    if (!written) {
         unlink(temporary.c_str());
         return false;
     }
@@ -444,7 +507,7 @@ bool WriteSavedGame(PlayMode& play, FILE* file) {
 }
 
 bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes) {
-    return LoadCheckedGame(play, bytes, nullptr);
+    return LoadCheckedGame(play, bytes, nullptr, "saved game");
 }
 
 bool SaveGame(PlayMode& play, std::string_view saveName) {
@@ -456,6 +519,7 @@ bool SaveGame(PlayMode& play, std::string_view saveName) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(target.parent_path(), ignored);
+    RemoveStaleTemporaries(target);
     return WriteReplacing(play, target);
 }
 
@@ -469,7 +533,7 @@ bool LoadGame(PlayMode& play, std::string_view saveName) {
     screen.DrawLoadProgress(0);
     const std::vector<uint8_t> bytes = ReadWholeFile(file.get());
     file.reset();
-    return LoadCheckedGame(play, bytes, &screen);
+    return LoadCheckedGame(play, bytes, &screen, name.c_str());
 }
 
 }  // namespace velquin

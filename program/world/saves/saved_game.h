@@ -7,9 +7,12 @@
 //
 // A save goes to a temporary file beside the old one, checked write by write,
 // flushed to disk and renamed over it, so a failed save leaves the previous
-// one as it was. A load reads and checks the whole file into spare tables
+// one as it was; it first removes the temporaries that killed saves of its
+// name left behind. A load reads and checks the whole file into spare tables
 // before the running world is touched: a damaged, cut short or foreign file
-// changes nothing.
+// changes nothing. Bytes after the tail are ignored, a plug-in that no longer
+// loads is left out (the objects of its kinds load inert) and effect values
+// out of range are taken as the nearest ones in range.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,7 @@ std::string SaveFileName(std::string_view saveName);
 // write fails.
 bool WriteSavedGame(PlayMode& play, FILE* file);
 // Replaces the play mode's world with the saved game in `bytes`; false, with
-// the world as it was, unless the whole of it reads back sound.
+// the world as it was, unless the bytes begin with a whole saved game.
 bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes);
 
 // Saves under the save name; true once the file is safely in place.

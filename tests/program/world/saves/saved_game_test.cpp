@@ -1,21 +1,36 @@
 #include "program/world/saves/saved_game.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "os/keyboard.h"
+#include "program/core/platform_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/input/key_table.h"
+#include "program/platform/sprites/sprite_cache.h"
+#include "program/world/animations/animation_table.h"
+#include "program/world/animations/image_table.h"
+#include "program/world/inventory/inventory_manager.h"
+#include "program/world/inventory/inventory_table.h"
+#include "program/world/objects/message_queue.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
+#include "program/world/tables/name_table.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/world/play/play_fixture.h"
 
@@ -215,6 +230,12 @@ void AppendU32(Bytes& bytes, uint32_t value) {
     }
 }
 
+void PutU32(Bytes& bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
 // A save written by hand in the file's layout: one plug-in reference, every
 // table empty, then the tail.
 Bytes HandWrittenSave() {
@@ -255,11 +276,219 @@ TEST_F(SavedGameTest, AFileInTheSavedLayoutLoadsIntoTheWorldAndSavesBackTheSame)
     EXPECT_EQ(play->Effects().FadeStart(), kStartTime - 50);
     EXPECT_EQ(play->CameraTargetY(), -48);
     EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
+}
 
-    // A fade mode outside 0 to 4 is no saved game.
-    Bytes badFade = save;
-    badFade[badFade.size() - 8] = 5;
-    EXPECT_FALSE(LoadSavedGame(*play, badFade));
+// The tail's effect values come back within their ranges; the reserved byte
+// and anything after the tail are ignored.
+TEST_F(SavedGameTest, OutOfRangeEffectsAreClampedAndBytesAfterTheTailIgnored) {
+    struct Case {
+        uint8_t tintOn;
+        uint8_t reserved;
+        uint32_t fadeMode;
+        Bytes after;
+        int32_t loadedFade;
+    };
+    const Case cases[] = {
+        {7, 0, kFadeToBlack, {}, kFadeToBlack},
+        {255, 0xEE, 5, {}, kFadeInFromBlack},
+        {1, 0, 0x7FFFFFFF, {}, kFadeInFromBlack},
+        {1, 0, static_cast<uint32_t>(-1), {}, kFadeNone},
+        {1, 0, static_cast<uint32_t>(INT32_MIN), {}, kFadeNone},
+        {1, 0, kFadeToWhite, {0}, kFadeToWhite},
+        {1, 0, kFadeInFromWhite, {'m', 'o', 'r', 'e', 0, 0, 0, 0, 9}, kFadeInFromWhite},
+    };
+    PlayMode* play = OpenFilledPlay();
+    for (const Case& each : cases) {
+        Bytes save = HandWrittenSave();
+        const size_t tail = save.size() - 21;
+        const size_t fade = save.size() - 8;
+        Bytes expected = save;
+        PutU32(expected, fade, static_cast<uint32_t>(each.loadedFade));
+        save[tail] = each.tintOn;
+        save[tail + 4] = each.reserved;
+        PutU32(save, fade, each.fadeMode);
+        save.insert(save.end(), each.after.begin(), each.after.end());
+
+        ASSERT_TRUE(LoadSavedGame(*play, save)) << each.fadeMode;
+        EXPECT_TRUE(play->Effects().TintOn()) << each.fadeMode;
+        EXPECT_EQ(play->Effects().FadeMode(), each.loadedFade) << each.fadeMode;
+        EXPECT_EQ(Divergence(WorldBytes(play), expected), -1) << each.fadeMode;
+    }
+}
+
+// A saved game with every section filled and told apart, its bytes written
+// from the file's layout by write_layout_save.py when the test is built.
+class LayoutSaveTest : public SavedGameTest {
+  protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        // Blank images are made on the memory display.
+        savedMemoryDisplay_ = Platform().memoryDisplay;
+        Platform().memoryDisplay = &display_;
+    }
+    void TearDown() override {
+        SavedGameTest::TearDown();
+        Platform().memoryDisplay = savedMemoryDisplay_;
+    }
+
+    template <typename Value>
+    static Value VariableOf(const VariableTable& table, const char* name, int32_t type) {
+        const void* value = table.GetValue(name, type);
+        EXPECT_NE(value, nullptr) << name;
+        return value != nullptr ? *static_cast<const Value*>(value) : Value{};
+    }
+
+    static std::vector<int32_t> BlockOf(const GameObject& record) {
+        std::vector<int32_t> words(record.privateSize / 4);
+        std::memcpy(words.data(), record.privateData, words.size() * 4);
+        return words;
+    }
+
+  private:
+    Display* savedMemoryDisplay_ = nullptr;
+};
+
+TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
+    PlayMode* play = OpenPlay();
+    ASSERT_NE(play, nullptr);
+    const Bytes save = FileBytes(VELQUIN_LAYOUT_SAVE);
+    ASSERT_FALSE(save.empty());
+    TakeLog();
+    ASSERT_TRUE(LoadSavedGame(*play, save));
+    const WorldTables& tables = play->Tables();
+
+    ASSERT_EQ(play->Plugins().Refs().size(), 1u);
+    EXPECT_EQ(play->Plugins().Refs().front().fileName, kPlayTesterLibrary);
+    EXPECT_EQ(play->Plugins().Refs().front().useCount, 3);
+
+    EXPECT_EQ(Maps(play).LiveCount(), 2u);
+    ASSERT_NE(Maps(play).Get(3), nullptr);
+    EXPECT_EQ(Maps(play).Get(3)->fileName, "town.map");
+    EXPECT_EQ(Maps(play).UseCountOf(3), 2);
+    EXPECT_EQ(Maps(play).MapOf(3)->Width(), 24) << "read from its file again";
+    ASSERT_NE(Maps(play).Get(4), nullptr);
+    EXPECT_EQ(Maps(play).Get(4)->fileName, "nowhere.map");
+    EXPECT_EQ(Maps(play).UseCountOf(4), 1);
+    EXPECT_EQ(play->Pictures().Size(), 1u) << "the town's tree";
+
+    const VariableTable& game = *tables.variables;
+    EXPECT_EQ(game.Count(), 5u);
+    EXPECT_EQ(VariableOf<int32_t>(game, "Gold", kIntVariable), 120);
+    EXPECT_EQ(VariableOf<float>(game, "Speed", kFloatVariable), 1.5f);
+    EXPECT_EQ(VariableOf<uint8_t>(game, "MetKing", kBoolVariable), 1);
+    EXPECT_STREQ(static_cast<const char*>(game.GetValue("HeroName", kTextVariable)), "Thael");
+    EXPECT_STREQ(static_cast<const char*>(game.GetValue("NoText", kTextVariable)), "");
+    const VariableTable& settings = *SettingsVariables();
+    EXPECT_EQ(settings.Count(), 2u);
+    EXPECT_EQ(VariableOf<int32_t>(settings, "TextRed", kIntVariable), 200);
+    EXPECT_STREQ(static_cast<const char*>(settings.GetValue("DefaultFont", kTextVariable)),
+                 "font.npx");
+
+    const NameTable& names = *tables.names;
+    EXPECT_EQ(names.LiveCount(), 6u);
+    EXPECT_STREQ(names.TextOf(31), "PROBECLASS");
+    EXPECT_STREQ(names.TextOf(30), "probe");
+    EXPECT_STREQ(names.TextOf(29), "CalcTester");
+    EXPECT_STREQ(names.TextOf(28), "DestroyTester");
+    EXPECT_STREQ(names.TextOf(27), "MessageTester");
+    EXPECT_STREQ(names.TextOf(26), "a kept name");
+    EXPECT_EQ(names.Get(26)->GetCapacity(), 20u);
+
+    ASSERT_EQ(tables.animations->LiveCount(), 1u);
+    ASSERT_NE(tables.animations->Get(17), nullptr);
+    EXPECT_EQ(tables.animations->Get(17)->Player().GetFileName(), "art\\sparkle\\sparkle.npx");
+    EXPECT_GT(tables.animations->Get(17)->Player().GetSequenceCount(), 0);
+
+    EXPECT_EQ(tables.images->LiveCount(), 2u);
+    const ImageRecord* picture = tables.images->Get(12);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->name, "art\\intro.pcx");
+    EXPECT_NE(picture->image, nullptr);
+    const ImageRecord* blank = tables.images->Get(13);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_FALSE(blank->name.has_value());
+    ASSERT_NE(blank->image, nullptr);
+    EXPECT_EQ(blank->image->width, 40);
+    EXPECT_EQ(blank->image->height, 24);
+
+    const GameObjectTable& objects = *tables.objects;
+    EXPECT_EQ(objects.Capacity(), 64u);
+    EXPECT_EQ(objects.LiveCount(), 2u);
+    const GameObject* probe = objects.Get(30);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->className, 31u);
+    EXPECT_EQ(probe->instanceName, 30u);
+    EXPECT_EQ(probe->handle, 30u);
+    EXPECT_EQ(probe->services, &GetEngineServices());
+    EXPECT_EQ(probe->messageQueue, 22u);
+    EXPECT_EQ(probe->create, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(probe->calc), LoadedPlugins().FindExport("CalcTester"));
+    EXPECT_EQ(reinterpret_cast<void*>(probe->destroy), LoadedPlugins().FindExport("DestroyTester"));
+    EXPECT_EQ(reinterpret_cast<void*>(probe->message), LoadedPlugins().FindExport("MessageTester"));
+    EXPECT_EQ(probe->createName, 0u);
+    EXPECT_EQ(probe->calcName, 29u);
+    EXPECT_EQ(probe->destroyName, 28u);
+    EXPECT_EQ(probe->messageName, 27u);
+    EXPECT_EQ(BlockOf(*probe), (std::vector<int32_t>{240, -8, 0}));
+    EXPECT_EQ(probe->fresh, 1);
+    EXPECT_EQ(probe->map, 3u);
+    const GameObject* item = objects.Get(29);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->messageQueue, 0u);
+    EXPECT_EQ(BlockOf(*item), (std::vector<int32_t>{7, 11, 0, static_cast<int32_t>(0xEFBEADDE)}));
+    EXPECT_EQ(item->fresh, 0);
+    EXPECT_EQ(item->map, 0u);
+
+    EXPECT_EQ(tables.messages->LiveCount(), 2u);
+    const MessageRecord* ping = tables.messages->Get(9);
+    ASSERT_NE(ping, nullptr);
+    EXPECT_EQ(ping->name, "PING");
+    EXPECT_EQ(ping->param1, 1);
+    EXPECT_EQ(ping->param2, 2);
+    const MessageRecord* unnamed = tables.messages->Get(8);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_FALSE(unnamed->name.has_value());
+    EXPECT_EQ(unnamed->param1, -5);
+    EXPECT_EQ(unnamed->param2, 7);
+
+    EXPECT_EQ(tables.queues->LiveCount(), 2u);
+    ASSERT_NE(tables.queues->Get(22), nullptr);
+    EXPECT_EQ(tables.queues->Get(22)->Handles(), (std::deque<uint32_t>{9, 8}));
+    ASSERT_NE(tables.queues->Get(21), nullptr);
+    EXPECT_TRUE(tables.queues->Get(21)->Handles().empty());
+
+    EXPECT_EQ(tables.inventories->LiveCount(), 1u);
+    const InventoryManager* inventory = tables.inventories->Get(25);
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->Owner(), 30u);
+    ASSERT_EQ(inventory->ItemCount(), 2u);
+    const InventoryItem* herb = inventory->GetItemAt(0);
+    EXPECT_EQ(herb->record.name, "Herb");
+    EXPECT_EQ(herb->count, 3);
+    EXPECT_EQ(herb->equipped, 0);
+    EXPECT_EQ(herb->object, 0u);
+    const InventoryItem* dagger = inventory->GetItemAt(1);
+    EXPECT_EQ(dagger->record.name, "Wooden Dagger");
+    EXPECT_EQ(dagger->count, 1);
+    EXPECT_EQ(dagger->equipped, 1);
+    EXPECT_EQ(dagger->object, 29u);
+
+    const ScreenEffects& effects = play->Effects();
+    EXPECT_TRUE(effects.TintOn());
+    EXPECT_EQ(effects.TintBlue(), 30);
+    EXPECT_EQ(effects.TintGreen(), 20);
+    EXPECT_EQ(effects.TintRed(), 10);
+    EXPECT_EQ(play->CameraTargetX(), 144);
+    EXPECT_EQ(play->CameraTargetY(), -16);
+    EXPECT_EQ(effects.FadeMode(), kFadeToBlack);
+    EXPECT_EQ(effects.FadeStart(), kStartTime - 50);
+
+    // The fresh play mode's player goes with the world it replaces; the
+    // equipped item hears "LOAD" from its inventory first, then every object
+    // from the broadcast.
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"destroy 31", "message 29 LOAD 0",
+                                                   "message 29 LOAD 0", "message 30 LOAD 0"}));
+    EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
 }
 
 class UnsoundSaveTest : public SavedGameTest {
@@ -308,20 +537,117 @@ TEST_F(UnsoundSaveTest, RandomBytesAndForeignFilesChangeNothing) {
         }
         files.push_back(noise);
     }
-    // A save of a world whose plug-in is not here.
-    Bytes otherWorld = sound;
-    const std::string tester = kPlayTesterLibrary;
-    auto at = std::search(otherWorld.begin(), otherWorld.end(), tester.begin(), tester.end());
-    ASSERT_NE(at, otherWorld.end());
-    std::copy_n("PlayMissing.ll", tester.size(), at);
-    files.push_back(otherWorld);
-    // A sound save with more after it, and another kind of file.
-    Bytes longer = sound;
-    longer.push_back(0);
-    files.push_back(longer);
+    // More plug-in references than the file holds, and another kind of file.
+    Bytes overcounted = sound;
+    overcounted[0] = static_cast<uint8_t>(overcounted[0] + 1);
+    files.push_back(overcounted);
     files.push_back(
         FileBytes(std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
     ExpectEachLeavesTheGame(files);
+}
+
+// A kind of a plug-in that is gone by the time the game loads: its records
+// name its exports and carry a private block.
+constexpr const char* kVanishedLibrary = "Vanished.dll";
+
+void FreeBlock(GameObject* object) {
+    std::free(object->privateData);
+    object->privateData = nullptr;
+}
+
+// Adds a record naming these handlers, with a block of `size` bytes counting
+// up from 1. Until a load binds it anew, its Destroy is this test's, which
+// frees the block.
+uint32_t AddRecordOf(PlayMode* play, const char* calc, const char* destroy, const char* message,
+                     uint32_t size) {
+    const EngineServices& services = GetEngineServices();
+    auto record = std::make_unique<GameObject>();
+    record->className = services.AddName("GONECLASS");
+    record->calcName = services.AddName(calc);
+    record->destroyName = services.AddName(destroy);
+    record->messageName = services.AddName(message);
+    record->privateSize = size;
+    auto* block = static_cast<uint8_t*>(std::malloc(size));
+    for (uint32_t i = 0; i < size; ++i) {
+        block[i] = static_cast<uint8_t>(i + 1);
+    }
+    record->privateData = block;
+    record->destroy = FreeBlock;
+    GameObject* added = record.get();
+    const uint32_t handle = play->Tables().objects->Add(std::move(record));
+    added->handle = handle;
+    return handle;
+}
+
+// The save with two more plug-in references at the front of its list: to a
+// library that is not there, and to the tester by a name that is not plain.
+Bytes WithVanishedPlugins(const Bytes& save) {
+    const std::vector<std::string> added = {kVanishedLibrary,
+                                            std::string("./") + kPlayTesterLibrary};
+    const uint32_t count = save[0] | save[1] << 8 | save[2] << 16 | save[3] << 24;
+    Bytes bytes;
+    AppendU32(bytes, count + static_cast<uint32_t>(added.size()));
+    for (const std::string& name : added) {
+        AppendU32(bytes, static_cast<uint32_t>(name.size()));
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        AppendU32(bytes, 2);
+    }
+    bytes.insert(bytes.end(), save.begin() + 4, save.end());
+    return bytes;
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+// Whether a line of the tester's log is about the object of that handle.
+bool AnyLineAbout(const std::vector<std::string>& log, uint32_t handle) {
+    return std::any_of(log.begin(), log.end(), [handle](const std::string& line) {
+        std::istringstream words(line);
+        std::string what;
+        uint32_t about = 0;
+        return words >> what >> about && about == handle;
+    });
+}
+
+// The rest of the game loads; objects of a kind that cannot bind (its exports
+// are found nowhere) are inert: never stepped, never told anything, and their
+// blocks go with them (the asan build's leak check would see a block left
+// behind).
+TEST_F(SavedGameTest, ASaveNamingAPluginThatNoLongerLoadsLoadsWithThoseObjectsInert) {
+    PlayMode* play = OpenFilledPlay();
+    const uint32_t vanished =
+        AddRecordOf(play, "CalcVanished", "DestroyVanished", "MessageVanished", 12);
+    uint32_t* probes = services().FindObjects("PROBECLASS", nullptr);
+    ASSERT_NE(probes, nullptr);
+    const uint32_t probe = probes[0];
+    services().FreeEngineMemory(probes);
+    const std::string name = SaveName("vanished");
+    WriteFileBytes(SavePath(name), WithVanishedPlugins(WorldBytes(play)));
+
+    play = ReopenPlay();
+    ASSERT_TRUE(LoadGame(*play, name));
+    ASSERT_EQ(play->Plugins().Refs().size(), 1u);
+    EXPECT_EQ(play->Plugins().Refs().front().fileName, kPlayTesterLibrary);
+    EXPECT_NE(play->Tables().variables->GetValue("Gold", kIntVariable), nullptr);
+    const GameObject* record = Objects(play).Get(vanished);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->calc, nullptr);
+    EXPECT_EQ(record->destroy, nullptr);
+    EXPECT_EQ(record->message, nullptr);
+    ASSERT_EQ(record->privateSize, 12u);
+    EXPECT_EQ(static_cast<const uint8_t*>(record->privateData)[11], 12);
+    const std::vector<std::string> loadLog = TakeLog();
+    EXPECT_TRUE(Logged(loadLog, "message " + std::to_string(probe) + " LOAD 0"));
+    EXPECT_FALSE(AnyLineAbout(loadLog, vanished));
+
+    Frame(34);
+    EXPECT_EQ(services().SendObjectMessage(vanished, "PING", 0, 7), 0);
+    const std::vector<std::string> stepLog = TakeLog();
+    EXPECT_TRUE(Logged(stepLog, "calc " + std::to_string(probe)));
+    EXPECT_FALSE(AnyLineAbout(stepLog, vanished));
+    services().DestroyObject(vanished);
+    EXPECT_FALSE(Objects(play).IsLive(vanished));
 }
 
 TEST_F(SavedGameTest, AMissingSaveChangesNothing) {
@@ -375,6 +701,78 @@ TEST_F(SavedGameTest, ASaveWhoseWritesFailLeavesThePreviousSaveLoadable) {
     }
     EXPECT_TRUE(LoadGame(*play, name));
     EXPECT_EQ(play->Tables().variables->GetValue("Later", 0), nullptr);
+}
+
+// The temporaries in the save folder whose names start with the save's file
+// name and a dot.
+std::vector<std::filesystem::path> TemporariesOf(const std::filesystem::path& save) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = save.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(save.parent_path())) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// A save killed while it writes (the kernel ends a process whose file grows
+// past its size limit) leaves its temporary behind; the next save of that
+// name removes it, but neither a temporary whose save is still being written
+// nor any file of another name or form.
+TEST_F(SavedGameTest, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    PlayMode* play = OpenFilledPlay();
+    const std::string name = SaveName("killed");
+    const std::filesystem::path save = SavePath(name);
+    std::filesystem::create_directories(save.parent_path());
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{64, 64};
+            setrlimit(RLIMIT_FSIZE, &small);
+            SaveGame(*play, name);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    // Each save has removed the temporary of the one killed before it.
+    const std::vector<std::filesystem::path> stale = TemporariesOf(save);
+    ASSERT_EQ(stale.size(), 1u);
+
+    const std::string file = save.filename().string();
+    std::vector<std::filesystem::path> kept;
+    for (const std::string& other :
+         {file + ".AbC12", file + ".AbC1234", file + ".Ab-123", file + "AbC123",
+          "x" + file + ".AbC123", name + ".bak.AbC123"}) {
+        kept.push_back(save.parent_path() / other);
+    }
+    for (const std::filesystem::path& other : kept) {
+        WriteFileBytes(other, {1, 2, 3});
+    }
+    // A save of that name still writing holds a lock on its temporary.
+    const std::filesystem::path writing = save.string() + ".Writ3n";
+    WriteFileBytes(writing, {4});
+    kept.push_back(writing);
+    const int held = open(writing.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(SaveGame(*play, name));
+    close(held);
+    for (const std::filesystem::path& temporary : stale) {
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
+    }
+    for (const std::filesystem::path& other : kept) {
+        EXPECT_EQ(FileBytes(other).size(), other == writing ? 1u : 3u) << other;
+        std::filesystem::remove(other);
+    }
+    EXPECT_TRUE(LoadGame(*play, name));
 }
 
 TEST_F(SavedGameTest, OnlyPlainNamesWithinThePathLimitAreSaved) {
@@ -508,6 +906,72 @@ TEST_F(SavedGameTest, ALoadShowsItsProgressOnTheScreen) {
     EXPECT_GT(bar, 0.2) << "the bar is drawn whole at the end";
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [bar](double each) { return each > 0.3 * bar && each < 0.7 * bar; }));
+}
+
+// The font that a record's Destroy deletes, the text pixels of each picture
+// that the loading screen shows, and how many it had shown by the deletion.
+struct FontDeletion {
+    uint32_t font = 0;
+    std::vector<int> shown;
+    size_t shownBefore = 0;
+};
+
+FontDeletion& Deletion() {
+    static FontDeletion deletion;
+    return deletion;
+}
+
+void DeleteTheFont(GameObject* object) {
+    GetEngineServices().DeleteFont(Deletion().font);
+    Deletion().shownBefore = Deletion().shown.size();
+    FreeBlock(object);
+}
+
+// The pixels that are not black in the left half of the rows above the load
+// bar: there only the opaque black text box and the start of its text lie.
+int TextPixels(Surface& back, int barTop) {
+    int lit = 0;
+    for (int y = 0; y < barTop; ++y) {
+        for (int x = 0; x < back.width / 2; ++x) {
+            lit += back.GetPixelChecked(x, y) != 0 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+// A kind's Destroy deletes the default font while the load clears the world:
+// the screen looks the font up at each step and shows no text from then on.
+TEST_F(SavedGameTest, TheLoadingScreenShowsNoTextOnceTheDefaultFontIsDeleted) {
+    PlayMode* play = OpenFilledPlay();
+    SettingsVariables()->AddInt("TextBoxStyle", 0);
+    SettingsVariables()->AddString("DefaultFont", "font.npx");
+    const std::string name = SaveName("font");
+    ASSERT_TRUE(SaveGame(*play, name));
+    FontDeletion& deletion = Deletion();
+    deletion = {};
+    deletion.font = services().LoadFont("font.npx");
+    ASSERT_NE(deletion.font, 0u);
+    const uint32_t doomed = AddRecordOf(play, "CalcNone", "DestroyNone", "MessageNone", 1);
+    Objects(play).Get(doomed)->destroy = DeleteTheFont;
+
+    Surface* bar = play->Sprites()->LoadImage("load-bar.pcx", false);
+    ASSERT_NE(bar, nullptr);
+    Surface& back = *display_.GetBackBuffer();
+    const int barTop = back.height / 2 - bar->height / 2;
+    play->Sprites()->ReleaseImage(bar);
+    back.Clear(0);
+    display_.onPresent = [&deletion, barTop](Surface& presented) {
+        deletion.shown.push_back(TextPixels(presented, barTop));
+    };
+
+    ASSERT_TRUE(LoadGame(*play, name));
+    display_.onPresent = nullptr;
+    ASSERT_GT(deletion.shownBefore, 0u);
+    ASSERT_LT(deletion.shownBefore, deletion.shown.size());
+    EXPECT_GT(deletion.shown.front(), 0) << "text while the font lives";
+    for (size_t i = deletion.shownBefore; i < deletion.shown.size(); ++i) {
+        EXPECT_EQ(deletion.shown[i], 0) << "picture " << i;
+    }
 }
 
 TEST(MapTableRespawn, VisitsEveryMapInAscendingOrder) {
