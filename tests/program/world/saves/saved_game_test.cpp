@@ -385,7 +385,7 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
                  "font.npx");
 
     const NameTable& names = *tables.names;
-    EXPECT_EQ(names.LiveCount(), 6u);
+    EXPECT_EQ(names.LiveCount(), 8u);
     EXPECT_STREQ(names.TextOf(31), "PROBECLASS");
     EXPECT_STREQ(names.TextOf(30), "probe");
     EXPECT_STREQ(names.TextOf(29), "CalcTester");
@@ -393,6 +393,8 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
     EXPECT_STREQ(names.TextOf(27), "MessageTester");
     EXPECT_STREQ(names.TextOf(26), "a kept name");
     EXPECT_EQ(names.Get(26)->GetCapacity(), 20u);
+    EXPECT_STREQ(names.TextOf(25), "Inventory Item");
+    EXPECT_STREQ(names.TextOf(24), "Wooden Dagger");
 
     ASSERT_EQ(tables.animations->LiveCount(), 1u);
     ASSERT_NE(tables.animations->Get(17), nullptr);
@@ -434,6 +436,8 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
     EXPECT_EQ(probe->map, 3u);
     const GameObject* item = objects.Get(29);
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->className, 25u);
+    EXPECT_EQ(item->instanceName, 24u);
     EXPECT_EQ(item->messageQueue, 0u);
     EXPECT_EQ(BlockOf(*item), (std::vector<int32_t>{7, 11, 0, static_cast<int32_t>(0xEFBEADDE)}));
     EXPECT_EQ(item->fresh, 0);
@@ -486,8 +490,9 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
     // The fresh play mode's player goes with the world it replaces; the
     // equipped item hears "LOAD" from its inventory first, then every object
     // from the broadcast.
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"destroy 31", "message 29 LOAD 0",
-                                                   "message 29 LOAD 0", "message 30 LOAD 0"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"destroy 31 \"PLAYERCLASS\" \"player\"",
+                                                   "message 29 LOAD 0", "message 29 LOAD 0",
+                                                   "message 30 LOAD 0"}));
     EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
 }
 

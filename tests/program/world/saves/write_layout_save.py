@@ -64,18 +64,21 @@ def variables(entries):
 
 TEXT, INT, BOOL, FLOAT = 0, 1, 2, 3
 
-# Handles: the names of the PlayTester kind (and one more name), the maps,
-# the objects, the messages and the message queues.
+# Handles: the names of the PlayTester kind (and one more name), the item
+# object's class and instance, the maps, the objects, the messages and the
+# message queues.
 CLASS, INSTANCE, CALC, DESTROY, MESSAGE, KEPT = 31, 30, 29, 28, 27, 26
+ITEM_CLASS, ITEM_INSTANCE = 25, 24
 TOWN, NOWHERE = 3, 4
 PROBE, ITEM = 30, 29
 PING, UNNAMED = 9, 8
 PROBE_QUEUE, EMPTY_QUEUE = 22, 21
 
 
-def game_object(handle, queue, block, fresh, map_handle):
+def game_object(names, handle, queue, block, fresh, map_handle):
     """The 68-byte record, pointers written as 0, then the private block."""
-    record = (u32(CLASS) + u32(INSTANCE) + u32(handle) +
+    class_name, instance_name = names
+    record = (u32(class_name) + u32(instance_name) + u32(handle) +
               u32(0) +                      # 12: the services table
               u32(queue) +
               u32(0) * 4 +                  # 20: the four handlers
@@ -114,6 +117,8 @@ def saved_game():
         CALC: "CalcTester",
         DESTROY: "DestroyTester",
         MESSAGE: "MessageTester",
+        ITEM_CLASS: "Inventory Item",
+        ITEM_INSTANCE: "Wooden Dagger",
     }
     entries = {handle: u32(len(name)) + text(name) for handle, name in names.items()}
     entries[KEPT] = u32(20) + text("a kept name")
@@ -122,13 +127,13 @@ def saved_game():
     out += table({17: text("art\\sparkle\\sparkle.npx")})
     # 7. Images: one from a file, one blank of its size.
     out += table({12: text("art\\intro.pcx"), 13: u32(0) + u32(40) + u32(24)})
-    # 8. Objects: a probe on the town map with a queue, and an item object of
-    # no map with a larger block.
+    # 8. Objects: a probe on the town map with a queue, and the dagger's item
+    # object, of no map, with a larger block.
     probe_block = struct.pack("<iii", 240, -8, 0)
     item_block = struct.pack("<iii", 7, 11, 0) + b"\xde\xad\xbe\xef"
     out += table({
-        PROBE: game_object(PROBE, PROBE_QUEUE, probe_block, 1, TOWN),
-        ITEM: game_object(ITEM, 0, item_block, 0, 0),
+        PROBE: game_object((CLASS, INSTANCE), PROBE, PROBE_QUEUE, probe_block, 1, TOWN),
+        ITEM: game_object((ITEM_CLASS, ITEM_INSTANCE), ITEM, 0, item_block, 0, 0),
     }, capacity=64)
     # 9. Messages: the name, then both values.
     out += table({PING: text("PING") + u32(1) + u32(2), UNNAMED: u32(0) + u32(-5) + u32(7)})
