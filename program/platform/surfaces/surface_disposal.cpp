@@ -9,9 +9,13 @@ namespace velquin {
 namespace {
 
 int holds = 0;
-// At namespace scope, so that it outlives the program-wide managers made on
-// first use, whose destructors at exit may still dispose of pictures.
-std::vector<Surface*> waiting;
+
+// Never destroyed: the program-wide managers may still dispose of pictures
+// during the exit, and while a hold lasts past main they stay reachable here.
+std::vector<Surface*>& Waiting() {
+    static auto* waiting = new std::vector<Surface*>();
+    return *waiting;
+}
 
 }  // namespace
 
@@ -23,8 +27,8 @@ void ReleaseSurfaceDeletions() {
     if (holds == 0 || --holds > 0) {
         return;
     }
-    std::vector<Surface*> doomed = std::move(waiting);
-    waiting.clear();
+    std::vector<Surface*> doomed = std::move(Waiting());
+    Waiting().clear();
     for (Surface* image : doomed) {
         delete image;
     }
@@ -32,7 +36,7 @@ void ReleaseSurfaceDeletions() {
 
 void DisposeSurface(Surface* image) {
     if (holds > 0 && image != nullptr) {
-        waiting.push_back(image);
+        Waiting().push_back(image);
     } else {
         delete image;
     }
