@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/debug_log.h"
 #include "program/core/saved_file.h"
 
 namespace velquin {
@@ -59,12 +60,19 @@ void HandleTable::FreeHandle(uint32_t handle) {
     }
 }
 
-void HandleTable::Clear() {
-    // The capacity is read anew: entries made while others are destroyed, above
-    // the current handle, go in the same pass.
-    for (uint32_t handle = 1; handle < capacity_; ++handle) {
-        Remove(handle);
+bool HandleTable::Clear() {
+    for (int pass = 0; pass < kMaxClearPasses; ++pass) {
+        // The capacity is read anew: entries made while others are destroyed,
+        // above the current handle, go in the same pass.
+        for (uint32_t handle = 1; handle < capacity_; ++handle) {
+            Remove(handle);
+        }
+        if (LiveCount() == 0) {
+            return true;
+        }
     }
+    os::DebugLog("Handle table not emptied: its entries make new ones as they are destroyed\n");
+    return false;
 }
 
 void HandleTable::Resize(uint32_t capacity) {
@@ -105,7 +113,9 @@ bool HandleTable::Load(FILE* file) {
         return false;
     }
     std::vector<void*> loaded(capacity, nullptr);
-    if (!ReadEntries(file, count, loaded)) {
+    // Live entries that the loaded ones replaced would be lost without their
+    // Destroy: a table that does not empty is not loaded.
+    if (!ReadEntries(file, count, loaded) || !Clear()) {
         for (void* entry : loaded) {
             if (entry != nullptr) {
                 DiscardEntry(entry);
@@ -113,7 +123,6 @@ bool HandleTable::Load(FILE* file) {
         }
         return false;
     }
-    Clear();
     entries_ = std::move(loaded);
     capacity_ = capacity;
     free_.assign(capacity, 0);
