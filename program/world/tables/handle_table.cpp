@@ -1,7 +1,5 @@
 #include "program/world/tables/handle_table.h"
 
-#include <algorithm>
-
 #include "os/debug_log.h"
 #include "program/core/saved_file.h"
 
@@ -13,11 +11,6 @@ HandleTable::HandleTable() {
 
 void* HandleTable::EntryAt(uint32_t handle) const {
     return handle != 0 && handle < capacity_ ? entries_[handle] : nullptr;
-}
-
-uint32_t HandleTable::LiveCount() const {
-    return static_cast<uint32_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](void* entry) { return entry; }));
 }
 
 uint32_t HandleTable::AddEntry(void* entry) {
@@ -35,6 +28,7 @@ uint32_t HandleTable::AddEntry(void* entry) {
         return 0;
     }
     entries_[handle] = entry;
+    ++live_;
     return handle;
 }
 
@@ -46,6 +40,7 @@ void HandleTable::Remove(uint32_t handle) {
     // Emptied first: destroying an entry may call back into the table (a kind's
     // Destroy removes or makes other objects, or asks to remove itself again).
     entries_[handle] = nullptr;
+    --live_;
     const uint64_t rebuilds = rebuilds_;
     DeleteEntry(entry);
     // A rebuild during the destruction has listed the handle already.
@@ -64,10 +59,10 @@ bool HandleTable::Clear() {
     for (int pass = 0; pass < kMaxClearPasses; ++pass) {
         // The capacity is read anew: entries made while others are destroyed,
         // above the current handle, go in the same pass.
-        for (uint32_t handle = 1; handle < capacity_; ++handle) {
+        for (uint32_t handle = 1; handle < capacity_ && live_ > 0; ++handle) {
             Remove(handle);
         }
-        if (LiveCount() == 0) {
+        if (live_ == 0) {
             return true;
         }
     }
@@ -89,6 +84,7 @@ void HandleTable::RebuildFreeList() {
             free_[freeCount_++] = handle;
         }
     }
+    live_ = capacity_ - 1 - freeCount_;
     ++rebuilds_;
 }
 
@@ -96,11 +92,15 @@ bool HandleTable::Save(FILE* file) const {
     if (file == nullptr || !WriteU32(file, capacity_) || !WriteU32(file, LiveCount())) {
         return false;
     }
-    for (uint32_t handle = 1; handle < capacity_; ++handle) {
-        if (entries_[handle] != nullptr &&
-            !(WriteU32(file, handle) && WriteEntry(entries_[handle], file))) {
+    uint32_t written = 0;
+    for (uint32_t handle = 1; handle < capacity_ && written < live_; ++handle) {
+        if (entries_[handle] == nullptr) {
+            continue;
+        }
+        if (!WriteU32(file, handle) || !WriteEntry(entries_[handle], file)) {
             return false;
         }
+        ++written;
     }
     return true;
 }

@@ -50,7 +50,7 @@ class HandleTable {
     bool Load(FILE* file);
 
     uint32_t Capacity() const { return capacity_; }
-    uint32_t LiveCount() const;
+    uint32_t LiveCount() const { return live_; }
     bool IsLive(uint32_t handle) const { return EntryAt(handle) != nullptr; }
 
   protected:
@@ -78,6 +78,9 @@ class HandleTable {
     std::vector<uint32_t> free_;
     uint32_t freeCount_ = 0;
     uint32_t capacity_ = 0;
+    // The handles that hold an entry, so that clearing and saving stop after
+    // the last one.
+    uint32_t live_ = 0;
     // Counts the free-list rebuilds, so that a removal can tell whether one ran
     // while its entry was being destroyed.
     uint64_t rebuilds_ = 0;
