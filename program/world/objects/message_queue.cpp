@@ -130,9 +130,12 @@ void DeliverQueuedMessages(GameObject& object) {
         if (record == nullptr) {
             return;
         }
-        CallMessageHandler(&object, record->name ? record->name->c_str() : nullptr, record->param1,
-                           record->param2);
+        // Removed before the handler runs: a handler that loads a saved game
+        // leaves that game's own message under this handle.
+        const MessageRecord message = *record;
         tables.messages->Remove(handle);
+        CallMessageHandler(&object, message.name ? message.name->c_str() : nullptr, message.param1,
+                           message.param2);
     }
 }
 

@@ -68,8 +68,9 @@ class MessageQueueTable : public HandleTableOf<MessageQueue> {
 // nothing when the receiver or its queue is missing.
 void PostMessageToObject(uint32_t receiver, const char* message, int32_t param1, int32_t param2);
 // Delivers the object's queued messages in posting order, those posted during
-// the delivery included; stops when a handle has no message, and at once when
-// a handler destroys the object.
+// the delivery included; each leaves the message table before its handler
+// runs. Stops when a handle has no message, and at once when a handler
+// destroys the object.
 void DeliverQueuedMessages(GameObject& object);
 
 }  // namespace velquin

@@ -1,7 +1,6 @@
 #include "program/world/tables/handle_table.h"
 
-#include <algorithm>
-
+#include "os/debug_log.h"
 #include "program/core/saved_file.h"
 
 namespace velquin {
@@ -12,11 +11,6 @@ HandleTable::HandleTable() {
 
 void* HandleTable::EntryAt(uint32_t handle) const {
     return handle != 0 && handle < capacity_ ? entries_[handle] : nullptr;
-}
-
-uint32_t HandleTable::LiveCount() const {
-    return static_cast<uint32_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](void* entry) { return entry; }));
 }
 
 uint32_t HandleTable::AddEntry(void* entry) {
@@ -34,6 +28,7 @@ uint32_t HandleTable::AddEntry(void* entry) {
         return 0;
     }
     entries_[handle] = entry;
+    ++live_;
     return handle;
 }
 
@@ -45,6 +40,7 @@ void HandleTable::Remove(uint32_t handle) {
     // Emptied first: destroying an entry may call back into the table (a kind's
     // Destroy removes or makes other objects, or asks to remove itself again).
     entries_[handle] = nullptr;
+    --live_;
     const uint64_t rebuilds = rebuilds_;
     DeleteEntry(entry);
     // A rebuild during the destruction has listed the handle already.
@@ -59,12 +55,19 @@ void HandleTable::FreeHandle(uint32_t handle) {
     }
 }
 
-void HandleTable::Clear() {
-    // The capacity is read anew: entries made while others are destroyed, above
-    // the current handle, go in the same pass.
-    for (uint32_t handle = 1; handle < capacity_; ++handle) {
-        Remove(handle);
+bool HandleTable::Clear() {
+    for (int pass = 0; pass < kMaxClearPasses; ++pass) {
+        // The capacity is read anew: entries made while others are destroyed,
+        // above the current handle, go in the same pass.
+        for (uint32_t handle = 1; handle < capacity_ && live_ > 0; ++handle) {
+            Remove(handle);
+        }
+        if (live_ == 0) {
+            return true;
+        }
     }
+    os::DebugLog("Handle table not emptied: its entries make new ones as they are destroyed\n");
+    return false;
 }
 
 void HandleTable::Resize(uint32_t capacity) {
@@ -81,6 +84,7 @@ void HandleTable::RebuildFreeList() {
             free_[freeCount_++] = handle;
         }
     }
+    live_ = capacity_ - 1 - freeCount_;
     ++rebuilds_;
 }
 
@@ -88,11 +92,15 @@ bool HandleTable::Save(FILE* file) const {
     if (file == nullptr || !WriteU32(file, capacity_) || !WriteU32(file, LiveCount())) {
         return false;
     }
-    for (uint32_t handle = 1; handle < capacity_; ++handle) {
-        if (entries_[handle] != nullptr &&
-            !(WriteU32(file, handle) && WriteEntry(entries_[handle], file))) {
+    uint32_t written = 0;
+    for (uint32_t handle = 1; handle < capacity_ && written < live_; ++handle) {
+        if (entries_[handle] == nullptr) {
+            continue;
+        }
+        if (!WriteU32(file, handle) || !WriteEntry(entries_[handle], file)) {
             return false;
         }
+        ++written;
     }
     return true;
 }
@@ -105,7 +113,9 @@ bool HandleTable::Load(FILE* file) {
         return false;
     }
     std::vector<void*> loaded(capacity, nullptr);
-    if (!ReadEntries(file, count, loaded)) {
+    // Live entries that the loaded ones replaced would be lost without their
+    // Destroy: a table that does not empty is not loaded.
+    if (!ReadEntries(file, count, loaded) || !Clear()) {
         for (void* entry : loaded) {
             if (entry != nullptr) {
                 DiscardEntry(entry);
@@ -113,7 +123,6 @@ bool HandleTable::Load(FILE* file) {
         }
         return false;
     }
-    Clear();
     entries_ = std::move(loaded);
     capacity_ = capacity;
     free_.assign(capacity, 0);

@@ -21,6 +21,9 @@ class HandleTable {
     static constexpr uint32_t kInitialCapacity = 32;
     // No table grows beyond this, and a saved table claiming more is refused.
     static constexpr uint32_t kMaxCapacity = uint32_t{1} << 20;
+    // Far more passes than any chain of entries made while others are
+    // destroyed needs; only entries that make new ones for ever reach it.
+    static constexpr int kMaxClearPasses = 64;
 
     virtual ~HandleTable() = default;
     HandleTable(const HandleTable&) = delete;
@@ -29,8 +32,12 @@ class HandleTable {
     // Destroys the entry and frees the handle; an empty or out-of-range handle
     // is left alone. The handle reads as empty while the entry is destroyed.
     void Remove(uint32_t handle);
-    // Removes every live handle in ascending order.
-    void Clear();
+    // Removes every live handle in ascending order, in passes until none is
+    // left: a kind's Destroy may make entries, and those made below the
+    // handle being removed wait for the next pass. Entries that go on making
+    // new ones for ever are given kMaxClearPasses passes; false when entries
+    // are left after them.
+    bool Clear();
 
     // The saved form: u32 capacity, u32 live count, then per live handle in
     // ascending order the u32 handle and the entry in the kind's form.
@@ -38,11 +45,12 @@ class HandleTable {
     // Replaces the table's contents with a saved table. A damaged table (a
     // capacity below the initial one or above the maximum, a handle that is 0,
     // out of range or repeated, an entry that does not read) fails the load and
-    // leaves the table as it was.
+    // leaves the table as it was. So does a table that Clear cannot empty,
+    // which keeps the entries Clear left.
     bool Load(FILE* file);
 
     uint32_t Capacity() const { return capacity_; }
-    uint32_t LiveCount() const;
+    uint32_t LiveCount() const { return live_; }
     bool IsLive(uint32_t handle) const { return EntryAt(handle) != nullptr; }
 
   protected:
@@ -74,6 +82,9 @@ class HandleTable {
     std::vector<uint32_t> free_;
     uint32_t freeCount_ = 0;
     uint32_t capacity_ = 0;
+    // The handles that hold an entry, so that clearing and saving stop after
+    // the last one.
+    uint32_t live_ = 0;
     // Counts the free-list rebuilds, so that a removal can tell whether one ran
     // while its entry was being destroyed.
     uint64_t rebuilds_ = 0;

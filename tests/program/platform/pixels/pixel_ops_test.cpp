@@ -202,29 +202,55 @@ PairModel Cascade(uint32_t (*pixel)(uint32_t, uint32_t, uint32_t&)) {
     };
 }
 
-// The 5-6-5 pair formulas, written out step by step.
-uint32_t Fill(uint32_t v, uint32_t c) {
-    return v | c | (c >> 1) | (c >> 2) | (c >> 3) | (c >> 4);
+// The saturating addition and subtraction of a 5-6-5 pair as channels, from
+// the left pixel's blue to the right pixel's red: a channel that overflows
+// (or borrows) becomes its largest value (or 0), and one is carried into (or
+// borrowed from) the next channel, the left red's into the right blue and the
+// right red's out of the pair. The pair is worked one bit down, so:
+// - the left blue takes part with its upper four bits only; its lowest bit
+//   comes back 0 from an addition, and from a subtraction it is set when the
+//   right red borrowed and the left blue did not;
+// - a green that overflows or borrows keeps the lowest bit of its result,
+//   since the saturation reaches only its five upper bits.
+struct Channel565 {
+    int shift;  // in the pair
+    int bits;
+    bool keepsLowestBit;
+};
+
+constexpr Channel565 kLeftBlue565{1, 4, false};
+constexpr Channel565 kPairChannels565[] = {kLeftBlue565,   {5, 6, true},  {11, 5, false},
+                                           {16, 5, false}, {21, 6, true}, {27, 5, false}};
+
+uint32_t SaturatePair565(uint32_t d, uint32_t s, int sign) {
+    uint32_t result = 0;
+    int carry = 0;
+    bool leftBlueLeftItsRange = false;
+    for (const Channel565& channel : kPairChannels565) {
+        const int largest = (1 << channel.bits) - 1;
+        const int total = static_cast<int>((d >> channel.shift) & largest) +
+                          sign * (static_cast<int>((s >> channel.shift) & largest) + carry);
+        const bool outOfRange = total < 0 || total > largest;
+        int value = total & largest;
+        if (outOfRange) {
+            const int saturated = sign > 0 ? largest : 0;
+            value = channel.keepsLowestBit ? (saturated & ~1) | (total & 1) : saturated;
+        }
+        if (channel.shift == kLeftBlue565.shift) {
+            leftBlueLeftItsRange = outOfRange;
+        }
+        carry = outOfRange ? 1 : 0;
+        result |= static_cast<uint32_t>(value) << channel.shift;
+    }
+    const bool rightRedBorrowed = sign < 0 && carry == 1;
+    return result | (rightRedBorrowed && !leftBlueLeftItsRange ? 1u : 0u);
 }
-uint32_t RotateRight(uint32_t v, int n) {
-    return (v >> n) | (v << (32 - n));
+
+uint32_t ChannelsAdd565(uint32_t d, uint32_t s) {
+    return SaturatePair565(d, s, 1);
 }
-uint32_t Clear(uint32_t v, uint32_t b) {
-    const uint32_t m = RotateRight(~b, 1);
-    return v & m & RotateRight(m, 1) & RotateRight(m, 2) & RotateRight(m, 3) & RotateRight(m, 4);
-}
-uint32_t FormulaAdd565(uint32_t d, uint32_t s) {
-    d >>= 1;
-    s >>= 1;
-    const uint32_t sum = d + s;
-    return Fill(sum, ((d ^ s ^ sum) & 0x84108410) >> 1) << 1;
-}
-uint32_t FormulaSubtract565(uint32_t d, uint32_t s) {
-    d >>= 1;
-    s >>= 1;
-    const uint32_t diff = d - s;
-    const uint32_t kept = Clear(diff, (d ^ s ^ diff) & 0x84108410);
-    return (kept << 1) | (kept >> 31);
+uint32_t ChannelsSubtract565(uint32_t d, uint32_t s) {
+    return SaturatePair565(d, s, -1);
 }
 
 struct PairCase {
@@ -271,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PairCase{"AddSaturate555", AddSaturate555, Cascade(CascadeAdd555)},
                       PairCase{"SubtractSaturate555", SubtractSaturate555,
                                Cascade(CascadeSubtract555)},
-                      PairCase{"AddSaturate565", AddSaturate565, FormulaAdd565},
-                      PairCase{"SubtractSaturate565", SubtractSaturate565, FormulaSubtract565}),
+                      PairCase{"AddSaturate565", AddSaturate565, ChannelsAdd565},
+                      PairCase{"SubtractSaturate565", SubtractSaturate565, ChannelsSubtract565}),
     [](const auto& info) { return info.param.name; });
 
 // Single rows with known answers.
@@ -345,6 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, 0},
                 {0, 0x0001},
                 {0, 0x0001}},
+        // Green 32 + 32: its five upper bits fill, its lowest stays 0, red takes the carry.
+        RowCase{"AddGreenOverflowKeepsItsLowestBit565",
+                Run<AddSaturate565>,
+                {0x0400},
+                {0x0400},
+                {0x0FC0}},
+        // Red 0 - 1 borrows through the empty upper half and back into blue.
+        RowCase{"SubtractRedBorrowSetsTheLowestBlueBit565",
+                Run<SubtractSaturate565>,
+                {0x0800},
+                {0x0000},
+                {0x0001}},
         RowCase{"FillHalfWithBlackHalves565", Run<FillHalf565>, {}, {0xFFFF}, {0x7BEF}, 0},
         RowCase{
             "WashLeavesOnePixelAreaAlone", Run<WashHalf565>, {0xFFFF}, {0x1234}, {0x1234}, 0xFFFF}),

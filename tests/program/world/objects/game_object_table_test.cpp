@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "program/world/collision/object_collisions.h"
 #include "tests/program/world/probe_fixture.h"
@@ -93,16 +96,52 @@ TEST_F(Objects, AnObjectThatDestroysItselfInItsCreateGivesHandle0) {
               (Lines{"ProbeFirst create 31 die-in-create", "ProbeFirst destroy 31"}));
 }
 
-TEST_F(Objects, ObjectsMadeAtLowerHandlesDuringAStepWaitForTheNext) {
-    const uint32_t parent = CreateProbe("child");
-    objects().Update();
-    EXPECT_TRUE(objects().IsLive(parent - 1));
+// A parent probe makes a child in its first Calc, at the highest free handle.
+struct ChildCase {
+    const char* what;
+    bool freeAboveParent;
+    Lines stepOfTheChild;
+};
+
+void PrintTo(const ChildCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ObjectsMadeDuringAStep : public testing::ProbeTest,
+                               public ::testing::WithParamInterface<ChildCase> {};
+
+TEST_P(ObjectsMadeDuringAStep, JoinTheRestOfThePassAboveTheCurrentHandleAndWaitBelowIt) {
+    if (GetParam().freeAboveParent) {
+        const uint32_t placeholder = CreateProbe("");
+        CreateProbe("child");
+        services().DestroyObject(placeholder);
+    } else {
+        CreateProbe("child");
+    }
     TakeLog(kFirst);
     objects().Update();
-    const std::vector<std::string> log = TakeLog(kFirst);
-    EXPECT_NE(std::find(log.begin(), log.end(), "ProbeFirst calc 30"), log.end());
-    EXPECT_EQ(objects().LiveCount(), 2u);
+    EXPECT_EQ(TakeLog(kFirst), GetParam().stepOfTheChild);
+    // From the next step on, both take part in every pass.
+    objects().Update();
+    EXPECT_EQ(TakeLog(kFirst), (Lines{"ProbeFirst message 30 COLLISIONRECT 0 0",
+                                      "ProbeFirst message 31 COLLISIONRECT 0 0",
+                                      "ProbeFirst calc 30", "ProbeFirst calc 31"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObjectsMadeDuringAStep,
+    ::testing::Values(
+        // Parent 30, child 31: past the first pass, it joins the second.
+        ChildCase{"above",
+                  true,
+                  {"ProbeFirst message 30 COLLISIONRECT 0 0", "ProbeFirst calc 30",
+                   "ProbeFirst create 31", "ProbeFirst calc 31"}},
+        // Parent 31, child 30: the passes have gone by it.
+        ChildCase{"below",
+                  false,
+                  {"ProbeFirst message 31 COLLISIONRECT 0 0", "ProbeFirst calc 31",
+                   "ProbeFirst create 30"}}),
+    [](const ::testing::TestParamInfo<ChildCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Objects, SaveReachesEveryObjectInAscendingOrderWithItsOwnHandle) {
     CreateProbe("");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,10 +23,32 @@ using testing::U32Bytes;
 
 using Lines = std::vector<std::string>;
 
+// The world's names, objects, messages and queues, as a saved game holds them.
+std::string SavedWorld(const testing::WorldSet& world) {
+    return testing::WrittenBytes([&world](FILE* file) {
+        return world.names.Save(file) && world.objects.Save(file) && world.messages.Save(file) &&
+               world.queues.Save(file);
+    });
+}
+
+// Loads a SavedWorld as a saved game is loaded: the objects go first, while
+// their kinds still find every table.
+bool LoadWorld(testing::WorldSet& world, const std::string& bytes) {
+    world.objects.Clear();
+    return testing::ReadFromBytes(bytes, [&world](FILE* file) {
+        return world.names.Load(file) && world.objects.Load(file) && world.messages.Load(file) &&
+               world.queues.Load(file);
+    });
+}
+
 class Messages : public testing::ProbeTest {
   protected:
     MessageTable& messages() { return fixture_.world.messages; }
     MessageQueueTable& queues() { return fixture_.world.queues; }
+    // The handle of the next message waiting for the object.
+    uint32_t NextWaiting(uint32_t object) {
+        return queues().Get(objects().Get(object)->messageQueue)->Handles().front();
+    }
 };
 
 TEST_F(Messages, PostedMessagesArriveInPostingOrderBeforeTheReceiversCalc) {
@@ -99,23 +122,59 @@ TEST_F(Messages, AnObjectDestroyedByItsOwnMessageTakesTheRestOfItsQueue) {
 TEST_F(Messages, AWaitingMessageSurvivesASaveAndArrivesInTheFirstStepAfterLoading) {
     const uint32_t probe = CreateProbe("");
     services().PostObjectMessage(probe, "WAKE", 7, -8);
-    FILE* file = std::tmpfile();
-    ASSERT_TRUE(fixture_.world.names.Save(file));
-    ASSERT_TRUE(objects().Save(file));
-    ASSERT_TRUE(messages().Save(file));
-    ASSERT_TRUE(queues().Save(file));
+    const std::string saved = SavedWorld(fixture_.world);
+    ASSERT_FALSE(saved.empty());
     objects().Clear();
     ASSERT_EQ(messages().LiveCount(), 0u);
-    std::rewind(file);
-    EXPECT_TRUE(fixture_.world.names.Load(file));
-    EXPECT_TRUE(objects().Load(file));
-    EXPECT_TRUE(messages().Load(file));
-    EXPECT_TRUE(queues().Load(file));
-    std::fclose(file);
+    EXPECT_TRUE(LoadWorld(fixture_.world, saved));
     TakeLog(kFirst);
     objects().Update();
     EXPECT_EQ(TakeLog(kFirst), (Lines{"ProbeFirst message 31 COLLISIONRECT 0 0",
                                       "ProbeFirst message 31 WAKE 7 -8", "ProbeFirst calc 31"}));
+}
+
+// The world and the saved form that a "RELOAD" message loads into it.
+struct Reload {
+    testing::WorldSet* world = nullptr;
+    std::string saved;
+};
+
+Reload& PendingReload() {
+    static Reload reload;
+    return reload;
+}
+
+// A message handler that loads a saved world on "RELOAD", as a kind's handler
+// may load a saved game.
+int32_t ReloadOnMessage(GameObject* /*object*/, const char* message, int32_t /*sender*/,
+                        MessageValue /*value*/) {
+    if (message != nullptr && std::strcmp(message, "RELOAD") == 0) {
+        EXPECT_TRUE(LoadWorld(*PendingReload().world, PendingReload().saved));
+    }
+    return 0;
+}
+
+// The message being delivered and the saved game's waiting one share a
+// handle: delivery must not remove the loaded one once the handler is done.
+TEST_F(Messages, AHandlerThatLoadsASavedGameKeepsThatGamesWaitingMessages) {
+    const uint32_t probe = CreateProbe("");
+    services().PostObjectMessage(probe, "WAKE", 7, -8);
+    const uint32_t wake = NextWaiting(probe);
+    PendingReload() = {&fixture_.world, SavedWorld(fixture_.world)};
+    objects().Update();  // delivers "WAKE": its handle is free again
+    services().PostObjectMessage(probe, "RELOAD", 0, 0);
+    ASSERT_EQ(NextWaiting(probe), wake);
+    objects().Get(probe)->message = ReloadOnMessage;
+    TakeLog(kFirst);
+
+    objects().Update();
+    EXPECT_EQ(messages().LiveCount(), 1u);
+    objects().Update();
+    EXPECT_EQ(TakeLog(kFirst),
+              (Lines{"ProbeFirst destroy 31", "ProbeFirst message 31 COLLISIONRECT 0 0",
+                     "ProbeFirst message 31 WAKE 7 -8", "ProbeFirst calc 31"}));
+    EXPECT_EQ(messages().LiveCount(), 0u);
+    PendingReload() = {};
 }
 
 // A world whose message table goes before its queue table: the queues find no

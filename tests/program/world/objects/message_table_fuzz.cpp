@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velquin::MessageQueueTable queues;
     velquin::CurrentWorldTables().messages = &messages;
     velquin::CurrentWorldTables().queues = &queues;
-    FILE* file = std::tmpfile();
-    std::fwrite(data, 1, size, file);
-    std::rewind(file);
-    LoadChecked(messages, file);
-    LoadChecked(queues, file);
-    std::fclose(file);
+    velquin::testing::ReadFromBytes(std::string(reinterpret_cast<const char*>(data), size),
+                                    [&messages, &queues](FILE* file) {
+                                        LoadChecked(messages, file);
+                                        LoadChecked(queues, file);
+                                        return true;
+                                    });
     // Releasing the queues removes the messages they name, as in the world.
     queues.Clear();
     velquin::CurrentWorldTables() = {};

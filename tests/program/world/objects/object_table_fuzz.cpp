@@ -11,11 +11,14 @@
 
 namespace {
 
+// Stops after the last record: a loaded table may have a million handles.
 void FreePrivateBlocks(velquin::GameObjectTable& table) {
-    for (uint32_t handle = 1; handle < table.Capacity(); ++handle) {
+    uint32_t left = table.LiveCount();
+    for (uint32_t handle = 1; handle < table.Capacity() && left > 0; ++handle) {
         if (velquin::GameObject* record = table.Get(handle)) {
             std::free(record->privateData);
             record->privateData = nullptr;
+            --left;
         }
     }
 }

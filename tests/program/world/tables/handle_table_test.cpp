@@ -2,8 +2,11 @@
 // growth, the saved form and damaged saved tables.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <vector>
 
+#include "program/core/saved_file.h"
 #include "program/world/tables/name_table.h"
 #include "tests/program/world/saved_table_bytes.h"
 
@@ -158,6 +161,82 @@ TEST(HandleTable, ClearFreesEveryHandleLastFreedFirst) {
     table.Clear();
     EXPECT_EQ(table.LiveCount(), 0u);
     EXPECT_EQ(AddNames(table, 2), (std::vector<uint32_t>{63, 62}));
+}
+
+// Entries of a kind whose Destroy makes a new entry, as an object's Destroy
+// may create another object. The table logs the marks it destroys and those
+// of loaded entries it drops.
+struct Marked {
+    uint32_t mark = 0;
+};
+
+class SpawningTable : public HandleTableOf<Marked> {
+  public:
+    ~SpawningTable() override {
+        spawns = 0;
+        Clear();
+    }
+
+    uint32_t AddMark(uint32_t mark) { return Add(std::make_unique<Marked>(Marked{mark})); }
+
+    // How many more entries destroying one makes, each with the next mark.
+    int spawns = 0;
+    std::vector<uint32_t> destroyed;
+    std::vector<uint32_t> discarded;
+
+  protected:
+    bool LoadEntry(FILE* file, uint32_t /*handle*/, std::unique_ptr<Marked>& entry) override {
+        entry = std::make_unique<Marked>();
+        return ReadU32(file, entry->mark);
+    }
+    bool SaveEntry(const Marked& entry, FILE* file) const override {
+        return WriteU32(file, entry.mark);
+    }
+    void DestroyEntry(Marked* entry) override {
+        destroyed.push_back(entry->mark);
+        if (spawns > 0) {
+            --spawns;
+            AddMark(entry->mark + 1);
+        }
+        delete entry;
+    }
+    void DiscardLoadedEntry(Marked* entry) override {
+        discarded.push_back(entry->mark);
+        delete entry;
+    }
+};
+
+std::string SavedMarks(std::initializer_list<uint32_t> marks) {
+    SpawningTable table;
+    for (uint32_t mark : marks) {
+        table.AddMark(mark);
+    }
+    return SavedTableBytes(table);
+}
+
+// Destroying the entry at 31 makes one at 30, below the clear's position.
+TEST(HandleTable, ALoadFirstDestroysWhatTheClearedEntriesMake) {
+    const std::string bytes = SavedMarks({50, 60});
+    SpawningTable table;
+    table.AddMark(1);
+    table.spawns = 2;
+    ASSERT_TRUE(LoadTableBytes(table, bytes));
+    EXPECT_EQ(table.destroyed, (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(SavedTableBytes(table), bytes);
+}
+
+TEST(HandleTable, ALoadEndsAndIsRefusedWhenDestroyedEntriesMakeNewOnesForEver) {
+    const std::string bytes = SavedMarks({50});
+    SpawningTable table;
+    table.AddMark(1);
+    table.spawns = std::numeric_limits<int>::max();
+    EXPECT_FALSE(LoadTableBytes(table, bytes));
+    EXPECT_EQ(table.discarded, (std::vector<uint32_t>{50}));
+    // The entry the last pass made stays, with its Destroy still to come.
+    EXPECT_EQ(table.LiveCount(), 1u);
+    table.spawns = 0;
+    EXPECT_TRUE(table.Clear());
+    EXPECT_EQ(table.LiveCount(), 0u);
 }
 
 }  // namespace
