@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "os/icon_file.h"
 #include "os/key_map.h"
 #include "os/keyboard.h"
@@ -69,10 +73,55 @@ void ForEachCodePoint(const char* text, Sink sink) {
     }
 }
 
+// SDL's drivers that show nothing. SDL falls back to them when no display
+// answers, and the game would then run on unseen, with no way to end it.
+bool ShowsNothing(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+// libwayland finds the display through XDG_RUNTIME_DIR unless WAYLAND_DISPLAY
+// is a full path; without either it cannot connect and only complains on
+// standard error.
+bool WaylandReachable() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (runtime != nullptr && runtime[0] != '\0') || (display != nullptr && display[0] == '/');
+}
+
+// The drivers that can reach a real display here, in SDL's order, as SDL's
+// comma list.
+std::string DisplayDrivers() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (ShowsNothing(driver) || (std::strcmp(driver, "wayland") == 0 && !WaylandReachable())) {
+            continue;
+        }
+        drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    }
+    return drivers;
+}
+
 }  // namespace
 
 bool InitVideo() {
+    // A driver named by the caller (headless runs name "dummy") is taken as
+    // named; otherwise only a real display will do.
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named == nullptr || named[0] == '\0') {
+        std::string drivers = DisplayDrivers();
+        if (drivers.empty()) {
+            SDL_SetError("no video driver that shows a window");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) == 0;
+}
+
+const char* VideoFailure() {
+    return SDL_GetError();
 }
 
 void ShutdownVideo() {

@@ -33,7 +33,11 @@ struct WindowMessage {
 };
 
 // Starts SDL's video, events and joysticks; false when no video is to be had.
+// Unless SDL_VIDEODRIVER names a driver, only a driver that reaches a real
+// display is taken, never one that shows nothing.
 bool InitVideo();
+// Why InitVideo or Window::Create failed last.
+const char* VideoFailure();
 void ShutdownVideo();
 
 class Window {

@@ -1,9 +1,22 @@
 #include "program/main/main_window.h"
 
+#include <cstdio>
+
 #include "os/window.h"
 #include "program/main/startup.h"
 
 namespace velquin {
+
+namespace {
+
+// Without a window there is nothing to play in: the program ends at once,
+// with exit code 0 and this one line.
+void ReportNoWindow() {
+    std::fprintf(stderr, "Velquin: no display to open a window on (%s); ending.\n",
+                 os::VideoFailure());
+}
+
+}  // namespace
 
 std::unique_ptr<os::Window> CreateMainWindow() {
     int desktopWidth = 0;
@@ -36,12 +49,15 @@ int RunMessageLoop(os::Window& window) {
 
 int WinMain() {
     if (!os::InitVideo()) {
+        ReportNoWindow();
         return 0;
     }
     int exitCode = 0;
     {
         std::unique_ptr<os::Window> window = CreateMainWindow();
-        if (window != nullptr) {
+        if (window == nullptr) {
+            ReportNoWindow();
+        } else {
             if (StartGame(window.get())) {
                 exitCode = RunMessageLoop(*window);
             }

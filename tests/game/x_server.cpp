@@ -110,13 +110,40 @@ std::string RunWithDisplay(const XServer& server, const std::string& command, in
     return output;
 }
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment) {
+namespace {
+
+void RedirectTo(const std::string& file, int stream) {
+    if (file.empty()) {
+        return;
+    }
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        dup2(fd, stream);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment,
+                           const std::vector<std::string>& arguments, const ChildStreams& streams) {
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         for (const std::string& variable : environment) {
-            putenv(const_cast<char*>(variable.c_str()));
+            if (variable.find('=') == std::string::npos) {
+                unsetenv(variable.c_str());
+            } else {
+                putenv(const_cast<char*>(variable.c_str()));
+            }
         }
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        RedirectTo(streams.out, 1);
+        RedirectTo(streams.err, 2);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
 }

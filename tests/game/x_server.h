@@ -28,10 +28,19 @@ class XServer {
 std::string RunWithDisplay(const XServer& server, const std::string& command,
                            int* status = nullptr);
 
-// A program started in the background with extra environment variables.
+// Files that a child's standard output and error are written to; an empty
+// path leaves that stream the test's own.
+struct ChildStreams {
+    std::string out;
+    std::string err;
+};
+
+// A program started in the background with changes to the environment
+// ("NAME=value" sets a variable, a bare "NAME" removes it) and its arguments.
 class ChildProcess {
   public:
-    ChildProcess(const std::string& path, const std::vector<std::string>& environment);
+    ChildProcess(const std::string& path, const std::vector<std::string>& environment,
+                 const std::vector<std::string>& arguments = {}, const ChildStreams& streams = {});
     ~ChildProcess();
 
     // Waits up to `timeoutMs`; true when it ended, with its exit code in `exitCode`.

@@ -1,5 +1,6 @@
 // The window's translation of SDL's key events into the key state that input
-// polling reads, with events injected under the dummy video driver.
+// polling reads, with events injected under the dummy video driver; and the
+// choice of video driver on a machine without a display.
 #include "os/window.h"
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "os/keyboard.h"
@@ -82,6 +84,49 @@ TEST_F(WindowKeys, ReleasingOneKeyLeavesTheOthersHeld) {
     Key(SDLK_a, false, true);
     EXPECT_TRUE(IsHeld(kKeypad8));
     EXPECT_FALSE(IsHeld(0x41));
+}
+
+// The environment of a machine without a display, restored afterwards.
+class VideoWithoutDisplay : public ::testing::Test {
+  protected:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                             "SDL_VIDEODRIVER"};
+
+    void SetUp() override {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (const char* value = std::getenv(kNames[i])) {
+                saved_[i] = value;
+            }
+            unsetenv(kNames[i]);
+        }
+    }
+    void TearDown() override {
+        ShutdownVideo();
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i].has_value()) {
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+        }
+    }
+
+    std::optional<std::string> saved_[std::size(kNames)];
+};
+
+TEST_F(VideoWithoutDisplay, FailsWithAReasonRatherThanTakeADriverThatShowsNothing) {
+    bool started = InitVideo();
+    EXPECT_FALSE(started) << "took " << SDL_GetCurrentVideoDriver();
+    EXPECT_STRNE(VideoFailure(), "");
+}
+
+TEST_F(VideoWithoutDisplay, TakesADriverThatIsNamed) {
+    for (const char* driver : {"dummy", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        ASSERT_TRUE(InitVideo()) << VideoFailure();
+        EXPECT_STREQ(SDL_GetCurrentVideoDriver(), driver);
+        ShutdownVideo();
+    }
 }
 
 }  // namespace
