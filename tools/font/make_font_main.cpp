@@ -12,6 +12,7 @@
 
 namespace {
 
+using velquin::tools::CommandLine;
 using velquin::tools::FontOptions;
 using velquin::tools::Rgb;
 
@@ -19,8 +20,6 @@ constexpr const char* kUsage =
     "usage: make_font [--scale N] [--shadow R,G,B] SOURCE OUTPUT.npx\n"
     "  --scale N       every source pixel becomes N by N pixels (1 to 8, default 1)\n"
     "  --shadow R,G,B  a drop shadow in this colour, neither 0,0,0 nor 255,255,255\n";
-
-using velquin::tools::CommandLine;
 
 int ReadScale(const CommandLine& line, const std::string& text) {
     return static_cast<int>(line.Integer("--scale", text, 1, velquin::tools::kMaxFontScale));
