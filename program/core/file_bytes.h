@@ -20,13 +20,25 @@ std::optional<std::vector<uint8_t>> ReadGameFileBytes(std::string_view name);
 
 // Reads little-endian values from a byte span. A read that would pass the end
 // fails, leaves the position where it was and makes every later read fail too,
-// so a parser can check once at the end.
+// so a parser can check once at the end. FailedAt names the byte where the
+// first failure happened, for diagnostics.
 class ByteReader {
   public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     bool Ok() const { return ok_; }
     size_t Position() const { return position_; }
+    // Where the first failed read, or the field first refused, begins.
+    size_t FailedAt() const { return failedAt_; }
+    // Fails every later read, as reading past the end does: for a field at
+    // `at` whose value the parser refuses. Returns false, for the parser to pass on.
+    bool Refuse(size_t at) {
+        if (ok_) {
+            failedAt_ = at;
+        }
+        ok_ = false;
+        return false;
+    }
     size_t Remaining() const { return ok_ ? bytes_.size() - position_ : 0; }
 
     bool Seek(uint64_t position) {
@@ -58,10 +70,7 @@ class ByteReader {
     }
 
   private:
-    bool Fail() {
-        ok_ = false;
-        return false;
-    }
+    bool Fail() { return Refuse(position_); }
     uint64_t Value(int size) {
         std::span<const uint8_t> raw = Bytes(static_cast<uint64_t>(size));
         uint64_t value = 0;
@@ -74,6 +83,7 @@ class ByteReader {
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
     bool ok_ = true;
+    size_t failedAt_ = 0;
 };
 
 }  // namespace velquin

@@ -7,10 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "tools/command_line/command_line.h"
 #include "tools/font/bitmap_font.h"
 
 namespace {
 
+using velquin::tools::CommandLine;
 using velquin::tools::FontOptions;
 using velquin::tools::Rgb;
 
@@ -19,35 +21,27 @@ constexpr const char* kUsage =
     "  --scale N       every source pixel becomes N by N pixels (1 to 8, default 1)\n"
     "  --shadow R,G,B  a drop shadow in this colour, neither 0,0,0 nor 255,255,255\n";
 
-bool ReadScale(const std::string& text, FontOptions& options) {
-    int scale = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c", &scale, &extra) != 1 || scale < 1 ||
-        scale > velquin::tools::kMaxFontScale) {
-        return false;
-    }
-    options.scale = scale;
-    return true;
+int ReadScale(const CommandLine& line, const std::string& text) {
+    return static_cast<int>(line.Integer("--scale", text, 1, velquin::tools::kMaxFontScale));
 }
 
-bool ReadShadow(const std::string& text, FontOptions& options) {
-    int red = 0, green = 0, blue = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d%c", &red, &green, &blue, &extra) != 3) {
-        return false;
-    }
-    for (int component : {red, green, blue}) {
-        if (component < 0 || component > 255) {
-            return false;
+// Three components from 0 to 255, separated by commas.
+Rgb ReadShadow(const CommandLine& line, const std::string& text) {
+    Rgb shadow{};
+    size_t start = 0;
+    for (size_t i = 0; i < shadow.size(); ++i) {
+        const size_t comma = i + 1 < shadow.size() ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) {
+            line.Refuse("--shadow \"" + text + "\" is not R,G,B");
         }
+        shadow[i] = static_cast<uint8_t>(
+            line.Integer("--shadow component", text.substr(start, comma - start), 0, 255));
+        start = comma + 1;
     }
-    const Rgb shadow = {static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                        static_cast<uint8_t>(blue)};
     if (!velquin::tools::IsUsableShadow(shadow)) {
-        return false;
+        line.Refuse("--shadow may be neither 0,0,0 nor 255,255,255");
     }
-    options.shadow = shadow;
-    return true;
+    return shadow;
 }
 
 bool ReadText(const std::string& path, std::string& text) {
@@ -64,25 +58,22 @@ bool ReadText(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const CommandLine line(argc, argv, "make_font", kUsage, {"--scale", "--shadow"});
+    const std::vector<std::string>& arguments = line.Arguments();
     FontOptions options;
-    int next = 1;
-    for (; next + 1 < argc && argv[next][0] == '-'; next += 2) {
-        const std::string option = argv[next];
-        const bool read = option == "--scale"    ? ReadScale(argv[next + 1], options)
-                          : option == "--shadow" ? ReadShadow(argv[next + 1], options)
-                                                 : false;
-        if (!read) {
-            std::fprintf(stderr, "make_font: bad option %s %s\n%s", argv[next], argv[next + 1],
-                         kUsage);
-            return 2;
+    size_t next = 0;
+    for (; next < arguments.size() && arguments[next].starts_with("--"); next += 2) {
+        if (arguments[next] == "--scale") {
+            options.scale = ReadScale(line, line.Operand(next + 1));
+        } else {
+            options.shadow = ReadShadow(line, line.Operand(next + 1));
         }
     }
-    if (argc - next != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    if (arguments.size() - next != 2) {
+        line.Refuse("wanted SOURCE and OUTPUT.npx after the options");
     }
-    const std::string sourcePath = argv[next];
-    const std::string outputPath = argv[next + 1];
+    const std::string& sourcePath = line.Operand(next);
+    const std::string& outputPath = line.Operand(next + 1);
     std::string text;
     if (!ReadText(sourcePath, text)) {
         std::fprintf(stderr, "make_font: cannot read %s\n", sourcePath.c_str());

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/command_line/command_line.h"
+
 namespace {
 
 struct Rgba {
@@ -74,10 +76,9 @@ std::vector<uint8_t> EncodePicture(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
-        return 2;
-    }
+    const velquin::tools::CommandLine line(argc, argv, "make_icon",
+                                           "usage: make_icon OUTPUT.ico\n");
+    line.ExpectCount(1, 1);
     const int sizes[] = {16, 32, 48};
     std::vector<std::vector<uint8_t>> pictures;
     for (int size : sizes) {
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     for (const auto& picture : pictures) {
         file.insert(file.end(), picture.begin(), picture.end());
     }
-    FILE* out = std::fopen(argv[1], "wb");
+    FILE* out = std::fopen(line.Operand(0).c_str(), "wb");
     if (out == nullptr) {
         return 1;
     }

@@ -66,9 +66,10 @@ std::optional<std::string> EncodeItemTable(const std::vector<ItemRecord>& record
     return bytes;
 }
 
-bool ReadItemTable(FILE* file, std::vector<ItemRecord>& records) {
+bool ReadItemTable(FILE* file, std::vector<ItemRecord>& records, long* damagedAt) {
     for (;;) {
         ItemRecord record;
+        const long start = std::ftell(file);
         switch (ReadItemRecord(file, record)) {
             case ItemRead::kRecord:
                 records.push_back(std::move(record));
@@ -76,6 +77,9 @@ bool ReadItemTable(FILE* file, std::vector<ItemRecord>& records) {
             case ItemRead::kEnd:
                 return true;
             case ItemRead::kDamaged:
+                if (damagedAt != nullptr) {
+                    *damagedAt = start;
+                }
                 return false;
         }
     }

@@ -17,7 +17,9 @@ namespace velquin::tools {
 std::optional<std::string> EncodeItemTable(const std::vector<ItemRecord>& records,
                                            std::string& error);
 
-// Every record up to "END"; false when the file is damaged or has no "END".
-bool ReadItemTable(FILE* file, std::vector<ItemRecord>& records);
+// Every whole record up to "END"; false when the file is damaged or has no
+// "END", with the offset of the record that cannot be read in `damagedAt`
+// when given.
+bool ReadItemTable(FILE* file, std::vector<ItemRecord>& records, long* damagedAt = nullptr);
 
 }  // namespace velquin::tools

@@ -5,17 +5,19 @@
 #include <iostream>
 #include <sstream>
 
+#include "tools/command_line/command_line.h"
 #include "tools/inventory/item_source.h"
 #include "tools/inventory/item_table_writer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_inventory <source.items> <inventory.cfg>\n";
-        return 2;
-    }
-    std::ifstream input(argv[1], std::ios::binary);
+    const velquin::tools::CommandLine line(
+        argc, argv, "make_inventory", "usage: make_inventory <source.items> <inventory.cfg>\n");
+    line.ExpectCount(2, 2);
+    const std::string& sourcePath = line.Operand(0);
+    const std::string& tablePath = line.Operand(1);
+    std::ifstream input(sourcePath, std::ios::binary);
     if (!input) {
-        std::cerr << argv[1] << ": cannot be read\n";
+        std::cerr << sourcePath << ": cannot be read\n";
         return 1;
     }
     std::ostringstream source;
@@ -24,14 +26,14 @@ int main(int argc, char** argv) {
     const auto records = velquin::tools::ParseItemSource(source.str(), error);
     const auto bytes = records ? velquin::tools::EncodeItemTable(*records, error) : std::nullopt;
     if (!bytes) {
-        std::cerr << argv[1] << ": " << error << "\n";
+        std::cerr << sourcePath << ": " << error << "\n";
         return 1;
     }
-    std::ofstream output(argv[2], std::ios::binary);
+    std::ofstream output(tablePath, std::ios::binary);
     output << *bytes;
     output.close();
     if (!output) {
-        std::cerr << argv[2] << ": cannot be written\n";
+        std::cerr << tablePath << ": cannot be written\n";
         return 1;
     }
     return 0;

@@ -4,28 +4,30 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/command_line/command_line.h"
 #include "tools/map/map_writer.h"
 #include "tools/map/tiled_map.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_map <source.json> <file.map>\n");
-        return 2;
-    }
-    std::ifstream in(argv[1]);
+    const velquin::tools::CommandLine line(argc, argv, "make_map",
+                                           "usage: make_map <source.json> <file.map>\n");
+    line.ExpectCount(2, 2);
+    const char* sourcePath = line.Operand(0).c_str();
+    const char* mapPath = line.Operand(1).c_str();
+    std::ifstream in(sourcePath);
     const nlohmann::json source = nlohmann::json::parse(in, nullptr, false);
     if (source.is_discarded()) {
-        std::fprintf(stderr, "make_map: %s is not JSON\n", argv[1]);
+        std::fprintf(stderr, "make_map: %s is not JSON\n", sourcePath);
         return 1;
     }
     std::string error;
     const std::optional<velquin::MapFile> map = velquin::tools::ConvertTiledMap(source, error);
     if (!map) {
-        std::fprintf(stderr, "make_map: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "make_map: %s: %s\n", sourcePath, error.c_str());
         return 1;
     }
-    if (!velquin::tools::SaveMapFile(*map, argv[2])) {
-        std::fprintf(stderr, "make_map: cannot write %s\n", argv[2]);
+    if (!velquin::tools::SaveMapFile(*map, mapPath)) {
+        std::fprintf(stderr, "make_map: cannot write %s\n", mapPath);
         return 1;
     }
     return 0;

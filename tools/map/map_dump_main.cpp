@@ -5,23 +5,24 @@
 #include <vector>
 
 #include "program/world/maps/map.h"
+#include "tools/command_line/command_line.h"
 #include "tools/map/map_dump.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: map_dump <file.map>\n");
-        return 2;
-    }
-    std::ifstream file(argv[1], std::ios::binary);
+    const velquin::tools::CommandLine line(argc, argv, "map_dump", "usage: map_dump <file.map>\n");
+    line.ExpectCount(1, 1);
+    const char* path = line.Operand(0).c_str();
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "map_dump: cannot open %s\n", argv[1]);
+        std::fprintf(stderr, "map_dump: cannot open %s\n", path);
         return 1;
     }
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                      std::istreambuf_iterator<char>()};
-    std::optional<velquin::MapFile> read = velquin::ReadMapFile(bytes);
+    size_t damagedAt = 0;
+    std::optional<velquin::MapFile> read = velquin::ReadMapFile(bytes, &damagedAt);
     if (!read) {
-        std::fprintf(stderr, "map_dump: %s is not a sound map file\n", argv[1]);
+        std::fprintf(stderr, "map_dump: %s: damaged at byte %zu\n", path, damagedAt);
         return 1;
     }
     velquin::Map map(nullptr);

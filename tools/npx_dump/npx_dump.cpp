@@ -10,22 +10,23 @@
 #include <vector>
 
 #include "program/platform/sprites/sprite_set.h"
+#include "tools/command_line/command_line.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dump_npx FILE.npx\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
+    const velquin::tools::CommandLine line(argc, argv, "dump_npx", "usage: dump_npx FILE.npx\n");
+    line.ExpectCount(1, 1);
+    const char* path = line.Operand(0).c_str();
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "dump_npx: cannot open %s\n", argv[1]);
+        std::fprintf(stderr, "dump_npx: cannot open %s\n", path);
         return 1;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    std::optional<velquin::NpxContents> contents = velquin::ParseNpx(bytes);
+    size_t damagedAt = 0;
+    std::optional<velquin::NpxContents> contents = velquin::ParseNpx(bytes, &damagedAt);
     if (!contents) {
-        std::fprintf(stderr, "dump_npx: %s is not a readable sprite file\n", argv[1]);
+        std::fprintf(stderr, "dump_npx: %s: damaged at byte %zu\n", path, damagedAt);
         return 1;
     }
     std::printf("frame time %g ms, %zu sequences\n", contents->frameTime,
@@ -35,9 +36,13 @@ int main(int argc, char** argv) {
         std::printf("sequence %zu: %zu frames\n", s, frames.size());
         for (size_t f = 0; f < frames.size(); ++f) {
             const velquin::NpxFrame& frame = frames[f];
-            std::printf("  %zu \"%s\" %ux%u, %u plane%s, %u bytes per line, %zu bytes\n", f,
+            std::printf("  %zu \"%s\" %ux%u, %u plane%s, %u bytes per line, %zu bytes", f,
                         frame.name.c_str(), frame.width, frame.height, frame.planes,
                         frame.planes == 1 ? "" : "s", frame.bytesPerLine, frame.data.size());
+            if (const char* refusal = velquin::FrameRefusal(frame)) {
+                std::printf(", no picture: %s", refusal);
+            }
+            std::putchar('\n');
         }
     }
     return 0;

@@ -5,15 +5,22 @@
 // Frames go into the current sequence; -s starts the next one.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/command_line/command_line.h"
 #include "tools/picture_io/png_files.h"
 
 namespace {
 
 using velquin::tools::NpxFrameSource;
+
+constexpr const char* kUsage =
+    "usage: make_npx OUTPUT.npx FRAME_MS [-s] NAME=PICTURE.png ...\n"
+    "  FRAME_MS  the time each frame shows, in milliseconds (0 to 60000)\n"
+    "  -s        starts the next sequence\n";
+// A minute: far above any animation's frame, and a typo's guard.
+constexpr double kMaxFrameTime = 60000;
 
 bool AddFrame(const std::string& argument, std::vector<NpxFrameSource>& sequence) {
     const size_t equals = argument.find('=');
@@ -36,22 +43,23 @@ bool AddFrame(const std::string& argument, std::vector<NpxFrameSource>& sequence
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_npx OUTPUT.npx FRAME_MS [-s] NAME=PICTURE.png ...\n");
-        return 2;
-    }
-    const float frameTime = std::strtof(argv[2], nullptr);
+    const velquin::tools::CommandLine line(argc, argv, "make_npx", kUsage, {"-s"});
+    const std::vector<std::string>& arguments = line.Arguments();
+    line.ExpectCount(2, arguments.size());
+    const std::string& output = line.Operand(0);
+    const auto frameTime =
+        static_cast<float>(line.Number("FRAME_MS", line.Operand(1), 0, kMaxFrameTime));
     std::vector<std::vector<NpxFrameSource>> sequences(1);
-    for (int i = 3; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (size_t i = 2; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "-s") {
             sequences.emplace_back();
         } else if (!AddFrame(argument, sequences.back())) {
             return 1;
         }
     }
-    if (!velquin::tools::SaveFile(argv[1], velquin::tools::WriteNpx(frameTime, sequences))) {
-        std::fprintf(stderr, "make_npx: cannot write %s\n", argv[1]);
+    if (!velquin::tools::SaveFile(output, velquin::tools::WriteNpx(frameTime, sequences))) {
+        std::fprintf(stderr, "make_npx: cannot write %s\n", output.c_str());
         return 1;
     }
     return 0;

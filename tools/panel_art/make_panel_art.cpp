@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/command_line/command_line.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace {
@@ -139,18 +140,22 @@ Bytes BoxBorder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string kind = argc == 3 ? argv[1] : "";
+    const velquin::tools::CommandLine line(
+        argc, argv, "make_panel_art",
+        "usage: make_panel_art load-bar OUT.pcx | box-border OUT.npx\n");
+    line.ExpectCount(2, 2);
+    const std::string& kind = line.Operand(0);
+    const std::string& output = line.Operand(1);
     Bytes file;
     if (kind == "load-bar") {
         file = velquin::tools::WritePcx24(LoadBar());
     } else if (kind == "box-border") {
         file = BoxBorder();
     } else {
-        std::fputs("usage: make_panel_art load-bar OUT.pcx | box-border OUT.npx\n", stderr);
-        return 2;
+        line.Refuse("no picture is called " + kind);
     }
-    if (!velquin::tools::SaveFile(argv[2], file)) {
-        std::fprintf(stderr, "make_panel_art: cannot write %s\n", argv[2]);
+    if (!velquin::tools::SaveFile(output, file)) {
+        std::fprintf(stderr, "make_panel_art: cannot write %s\n", output.c_str());
         return 1;
     }
     return 0;

@@ -7,22 +7,37 @@
 //                                          else 24-bit PCX; TIFF is 24-bit
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "program/platform/display/display.h"
 #include "program/platform/pictures/pcx_reader.h"
 #include "program/platform/pictures/tiff_reader.h"
 #include "program/platform/sprites/sprite_set.h"
+#include "tools/command_line/command_line.h"
 #include "tools/picture_io/png_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velquin::tools::Bytes;
+using velquin::tools::CommandLine;
 using velquin::tools::RgbPicture;
+
+constexpr const char* kUsage =
+    "usage: convert_picture IN.pcx|IN.tif OUT.png\n"
+    "       convert_picture IN.npx OUT.png SEQUENCE FRAME\n"
+    "       convert_picture IN.png OUT.pcx|OUT.tif\n";
+constexpr int64_t kMaxIndex = std::numeric_limits<int32_t>::max();
+
+// Which frame of a sprite file is wanted, counted from 0.
+struct FrameChoice {
+    int sequence = 0;
+    int frame = 0;
+};
 
 std::string Extension(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
@@ -45,7 +60,8 @@ RgbPicture RgbOf(velquin::Surface& surface) {
 }
 
 // The named picture, or one frame of a sprite file, as 24-bit surfaces.
-std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path, int argc, char** argv) {
+std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path,
+                                                  const std::optional<FrameChoice>& choice) {
     const std::string absolute = fs::absolute(path).string();
     const std::string extension = Extension(path);
     if (extension == ".pcx") {
@@ -54,7 +70,7 @@ std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path, int a
     if (extension == ".tif" || extension == ".tiff") {
         return std::unique_ptr<velquin::Surface>(velquin::LoadTiffFile(absolute));
     }
-    if (extension != ".npx" || argc != 5) {
+    if (extension != ".npx" || !choice) {
         return nullptr;
     }
     velquin::RawDisplay display(nullptr, 0);
@@ -63,13 +79,11 @@ std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path, int a
     if (!set.ReadNpx(absolute, &display)) {
         return nullptr;
     }
-    const int sequence = std::atoi(argv[3]);
-    const int frame = std::atoi(argv[4]);
     std::unique_ptr<velquin::Surface> wanted;
     for (int s = 0; s < set.GetSequenceCount(); ++s) {
         for (int f = 0; f < set.GetFrameCount(s); ++f) {
             std::unique_ptr<velquin::Surface> picture(set.GetFrame(s, f));
-            if (s == sequence && f == frame) {
+            if (s == choice->sequence && f == choice->frame) {
                 wanted = std::move(picture);
             }
         }
@@ -77,22 +91,23 @@ std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path, int a
     return wanted;
 }
 
-int FromGamePicture(int argc, char** argv) {
-    std::unique_ptr<velquin::Surface> picture = ReadGamePicture(argv[1], argc, argv);
+int FromGamePicture(const std::string& in, const std::string& out,
+                    const std::optional<FrameChoice>& choice) {
+    std::unique_ptr<velquin::Surface> picture = ReadGamePicture(in, choice);
     if (picture == nullptr) {
-        std::fprintf(stderr, "convert_picture: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "convert_picture: cannot read %s\n", in.c_str());
         return 1;
     }
-    return velquin::tools::WritePng(argv[2], RgbOf(*picture)) ? 0 : 1;
+    return velquin::tools::WritePng(out, RgbOf(*picture)) ? 0 : 1;
 }
 
-int FromPng(char** argv) {
+int FromPng(const std::string& in, const std::string& out) {
     velquin::tools::PngPicture png;
-    if (!velquin::tools::ReadPng(argv[1], png)) {
-        std::fprintf(stderr, "convert_picture: cannot read %s\n", argv[1]);
+    if (!velquin::tools::ReadPng(in, png)) {
+        std::fprintf(stderr, "convert_picture: cannot read %s\n", in.c_str());
         return 1;
     }
-    const std::string extension = Extension(argv[2]);
+    const std::string extension = Extension(out);
     Bytes bytes;
     if (extension == ".pcx") {
         bytes = png.indexed ? velquin::tools::WritePcx8(png.indexedPicture)
@@ -100,21 +115,34 @@ int FromPng(char** argv) {
     } else if ((extension == ".tif" || extension == ".tiff") && !png.indexed) {
         bytes = velquin::tools::WriteTiff(png.rgbPicture);
     } else {
-        std::fprintf(stderr, "convert_picture: cannot write %s from %s\n", argv[2], argv[1]);
+        std::fprintf(stderr, "convert_picture: cannot write %s from %s\n", out.c_str(), in.c_str());
         return 1;
     }
-    return velquin::tools::SaveFile(argv[2], bytes) ? 0 : 1;
+    return velquin::tools::SaveFile(out, bytes) ? 0 : 1;
+}
+
+// SEQUENCE and FRAME when the command line has them.
+std::optional<FrameChoice> ReadFrameChoice(const CommandLine& line) {
+    if (line.Arguments().size() != 4) {
+        return std::nullopt;
+    }
+    return FrameChoice{static_cast<int>(line.Integer("SEQUENCE", line.Operand(2), 0, kMaxIndex)),
+                       static_cast<int>(line.Integer("FRAME", line.Operand(3), 0, kMaxIndex))};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr,
-                     "usage: convert_picture IN.pcx|IN.tif OUT.png\n"
-                     "       convert_picture IN.npx OUT.png SEQUENCE FRAME\n"
-                     "       convert_picture IN.png OUT.pcx|OUT.tif\n");
-        return 2;
+    const CommandLine line(argc, argv, "convert_picture", kUsage);
+    const size_t count = line.Arguments().size();
+    if (count != 2 && count != 4) {
+        line.Refuse("wanted 2 or 4 arguments");
     }
-    return Extension(argv[1]) == ".png" ? FromPng(argv) : FromGamePicture(argc, argv);
+    const std::string& in = line.Operand(0);
+    const std::string& out = line.Operand(1);
+    const std::optional<FrameChoice> choice = ReadFrameChoice(line);
+    if (choice && Extension(in) != ".npx") {
+        line.Refuse("SEQUENCE and FRAME belong to a sprite file");
+    }
+    return Extension(in) == ".png" ? FromPng(in, out) : FromGamePicture(in, out, choice);
 }

@@ -105,21 +105,29 @@ void PictureArray::ReleasePictures(SpriteCache& cache) {
     }
 }
 
-std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file) {
-    ByteReader reader(file);
+namespace {
+
+// A count read just now that the bytes left could hold, at `minBytes` per
+// element; a larger one is refused at the count's own offset.
+bool CountFits(ByteReader& reader, uint32_t count, uint64_t minBytes) {
+    return reader.Ok() && (count <= reader.Remaining() / minBytes ||
+                           reader.Refuse(reader.Position() - kCountSize));
+}
+
+std::optional<NpxContents> ParseContents(ByteReader& reader) {
     reader.Skip(kNpxHeaderSize);
     NpxContents contents;
     contents.frameTime = reader.F32();
     const uint32_t sequenceCount = reader.U32();
     // Each sequence needs its count and each frame its fields: counts that the
     // rest of the file cannot hold are refused before anything is allocated.
-    if (!reader.Ok() || sequenceCount > reader.Remaining() / kCountSize) {
+    if (!CountFits(reader, sequenceCount, kCountSize)) {
         return std::nullopt;
     }
     contents.sequences.resize(sequenceCount);
     for (std::vector<NpxFrame>& sequence : contents.sequences) {
         const uint32_t frameCount = reader.U32();
-        if (!reader.Ok() || frameCount > reader.Remaining() / kFrameFieldsSize) {
+        if (!CountFits(reader, frameCount, kFrameFieldsSize)) {
             return std::nullopt;
         }
         sequence.reserve(frameCount);
@@ -130,6 +138,17 @@ std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file) {
             }
             sequence.push_back(std::move(*frame));
         }
+    }
+    return contents;
+}
+
+}  // namespace
+
+std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file, size_t* damagedAt) {
+    ByteReader reader(file);
+    std::optional<NpxContents> contents = ParseContents(reader);
+    if (!contents && damagedAt != nullptr) {
+        *damagedAt = reader.FailedAt();
     }
     return contents;
 }

@@ -54,8 +54,10 @@ struct NpxContents {
     std::vector<std::vector<NpxFrame>> sequences;
 };
 
-// The 12 header bytes are not checked; nothing for a truncated or inconsistent file.
-std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file);
+// The 12 header bytes are not checked; nothing for a truncated or inconsistent
+// file, with the offset of the field that stopped the reading in `damagedAt`
+// when given.
+std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file, size_t* damagedAt = nullptr);
 
 // The most pixels the frames of one set may hold together: far above the
 // sample game's largest set (42 000) and any sensible game's, far below what

@@ -17,15 +17,19 @@ constexpr size_t kMinPictureRecordBytes = 44;
 constexpr size_t kMinObjectRecordBytes = 32;
 constexpr size_t kMinPropertyBytes = 8;
 
-// A count that the bytes left could hold, at `minBytes` per element.
-bool CountFits(const ByteReader& reader, uint32_t count, size_t minBytes) {
-    return reader.Ok() && count <= reader.Remaining() / minBytes;
+constexpr size_t kCountBytes = 4;
+
+// A count read just now that the bytes left could hold, at `minBytes` per
+// element; a larger one is refused at the count's own offset.
+bool CountFits(ByteReader& reader, uint32_t count, size_t minBytes) {
+    return reader.Ok() && (count <= reader.Remaining() / minBytes ||
+                           reader.Refuse(reader.Position() - kCountBytes));
 }
 
 bool ReadString(ByteReader& reader, std::string& text) {
     const uint32_t length = reader.U32();
     if (length > kMaxMapStringBytes) {
-        return false;
+        return reader.Refuse(reader.Position() - kCountBytes);
     }
     std::span<const uint8_t> bytes = reader.Bytes(length);
     text.assign(bytes.begin(), bytes.end());
@@ -204,7 +208,7 @@ bool ReadLayers(ByteReader& reader, MapFile& map) {
     const uint32_t height = reader.U32();
     const uint32_t count = reader.U32();
     if (!reader.Ok() || !IsSaneMapSize(width, height)) {
-        return false;
+        return reader.Refuse(reader.Position() - 3 * kCountBytes);
     }
     map.width = static_cast<int32_t>(width);
     map.height = static_cast<int32_t>(height);
@@ -231,18 +235,42 @@ bool IsPlainMapName(const std::string& name) {
     return name.empty() || os::IsPlainName(name);
 }
 
-std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes) {
-    ByteReader reader(bytes);
+namespace {
+
+bool ReadMagicAndVersion(ByteReader& reader) {
     std::span<const uint8_t> magic = reader.Bytes(sizeof kMapMagic);
-    if (!reader.Ok() || std::memcmp(magic.data(), kMapMagic, sizeof kMapMagic) != 0 ||
-        reader.U32() != kMapVersion) {
-        return std::nullopt;
+    if (!reader.Ok() || std::memcmp(magic.data(), kMapMagic, sizeof kMapMagic) != 0) {
+        return reader.Refuse(0);
     }
-    MapFile map;
+    return reader.U32() == kMapVersion || reader.Refuse(sizeof kMapMagic);
+}
+
+// The header block, read through its own reader; a refusal inside it is
+// passed on to `reader` at the file's offset. Names that must be plain but
+// are not refuse the whole block.
+bool ReadHeaderBlock(ByteReader& reader, MapFile& map) {
     ByteReader header(reader.Bytes(reader.U32()));
-    if (!reader.Ok() || !ReadHeader(header, map) || !HasPlainNames(map) ||
+    const size_t start = reader.Position() - header.Remaining();
+    if (!reader.Ok()) {
+        return false;
+    }
+    if (!ReadHeader(header, map)) {
+        return reader.Refuse(start + header.FailedAt());
+    }
+    return HasPlainNames(map) || reader.Refuse(start);
+}
+
+}  // namespace
+
+std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes, size_t* damagedAt) {
+    ByteReader reader(bytes);
+    MapFile map;
+    if (!ReadMagicAndVersion(reader) || !ReadHeaderBlock(reader, map) ||
         !ReadEntries(reader, kMinImageRecordBytes, map.images, ReadImageRecord) ||
         !ReadLayers(reader, map)) {
+        if (damagedAt != nullptr) {
+            *damagedAt = reader.FailedAt();
+        }
         return std::nullopt;
     }
     return map;

@@ -1,0 +1,47 @@
+// The command line of a tool. "--help" (or "-h") anywhere prints the usage on
+// standard output and exits with 0. An argument that starts with '-' and is
+// not one of the tool's options, a wrong number of arguments or a bad number
+// prints the reason and the usage on standard error and exits with 2, before
+// the tool has written anything.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquin::tools {
+
+class CommandLine {
+  public:
+    // `usage` starts with "usage: NAME"; `options` are the arguments starting
+    // with '-' that the tool understands.
+    CommandLine(int argc, char** argv, std::string_view name, std::string_view usage,
+                std::initializer_list<std::string_view> options = {});
+
+    // Every argument after the program's name, options included, in order.
+    const std::vector<std::string>& Arguments() const { return arguments_; }
+    // The argument at `index` where a name or value is meant; an option there
+    // refuses the command line.
+    const std::string& Operand(size_t index) const;
+    // Refuses the command line unless it holds from `least` to `most` arguments.
+    void ExpectCount(size_t least, size_t most) const;
+
+    // The whole of `text` as a decimal integer from `least` to `most`;
+    // anything else refuses the command line.
+    int64_t Integer(std::string_view what, const std::string& text, int64_t least,
+                    int64_t most) const;
+    // The whole of `text` as a decimal number from `least` to `most`.
+    double Number(std::string_view what, const std::string& text, double least, double most) const;
+
+    // The reason and the usage on standard error, and exit code 2.
+    [[noreturn]] void Refuse(const std::string& reason) const;
+
+  private:
+    std::string name_;
+    std::string usage_;
+    std::vector<std::string> arguments_;
+};
+
+}  // namespace velquin::tools
