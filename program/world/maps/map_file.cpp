@@ -225,25 +225,45 @@ bool HasPlainNames(const MapFile& map) {
            std::all_of(map.plugins.begin(), map.plugins.end(), IsPlainMapName);
 }
 
+std::optional<MapFile> Refuse(MapFileRefusal* refusal, const char* reason, size_t offset) {
+    if (refusal != nullptr) {
+        *refusal = {reason, offset};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsPlainMapName(const std::string& name) {
     return name.empty() || os::IsPlainName(name);
 }
 
-std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes) {
+std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes, MapFileRefusal* refusal) {
     ByteReader reader(bytes);
     std::span<const uint8_t> magic = reader.Bytes(sizeof kMapMagic);
-    if (!reader.Ok() || std::memcmp(magic.data(), kMapMagic, sizeof kMapMagic) != 0 ||
-        reader.U32() != kMapVersion) {
-        return std::nullopt;
+    if (!reader.Ok() || std::memcmp(magic.data(), kMapMagic, sizeof kMapMagic) != 0) {
+        return Refuse(refusal, "not a map file", 0);
+    }
+    const uint32_t version = reader.U32();
+    if (reader.Ok() && version != kMapVersion) {
+        return Refuse(refusal, "not version 3", sizeof kMapMagic);
+    }
+    const uint32_t headerLength = reader.U32();
+    const size_t headerStart = reader.Position();
+    ByteReader header(reader.Bytes(headerLength));
+    if (!reader.Ok()) {
+        return Refuse(refusal, "damaged", reader.Position());
     }
     MapFile map;
-    ByteReader header(reader.Bytes(reader.U32()));
-    if (!reader.Ok() || !ReadHeader(header, map) || !HasPlainNames(map) ||
-        !ReadEntries(reader, kMinImageRecordBytes, map.images, ReadImageRecord) ||
+    if (!ReadHeader(header, map)) {
+        return Refuse(refusal, "damaged", headerStart + header.Position());
+    }
+    if (!HasPlainNames(map)) {
+        return Refuse(refusal, "refused name, a header name is not a plain file name", headerStart);
+    }
+    if (!ReadEntries(reader, kMinImageRecordBytes, map.images, ReadImageRecord) ||
         !ReadLayers(reader, map)) {
-        return std::nullopt;
+        return Refuse(refusal, "damaged", reader.Position());
     }
     return map;
 }
