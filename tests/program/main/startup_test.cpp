@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/clock.h"
+#include "os/debug_log.h"
 #include "os/keyboard.h"
 #include "os/random.h"
 #include "os/window.h"
@@ -201,6 +202,20 @@ TEST_F(StartupTest, CallsTheVariablePlugInOnceBetweenTheDisplaysAndTheInputAndRe
     if (stillMapped != nullptr) {
         dlclose(stillMapped);
     }
+}
+
+TEST_F(StartupTest, AMissingVariablePlugInWritesOneLineNamingIt) {
+    UseScreen(false);
+    os::DebugLogCapture log;
+    ASSERT_TRUE(StartGame(nullptr));
+    std::vector<std::string> aboutThePlugIn;
+    for (const std::string& line : log.Lines()) {
+        if (line.find("variable") != std::string::npos) {
+            aboutThePlugIn.push_back(line);
+        }
+    }
+    EXPECT_EQ(aboutThePlugIn, std::vector<std::string>{
+                                  "variable.dll: missing, no variable.so in the game directory"});
 }
 
 TEST_F(StartupTest, WindowDestructionShutsDownOnceWithModesStillOpen) {
