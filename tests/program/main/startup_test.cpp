@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,7 +117,13 @@ TEST_F(StartupTest, OpensTheIntroMenuOnBothDisplaysAtTheConfiguredSize) {
 
 TEST_F(StartupTest, FallsBackTo640By480OnBothDisplays) {
     UseScreen(true);
+    WriteFile("config/config.cfg", "screenx = 800\nscreeny = 600\n");
+    os::DebugLogCapture log;
     ASSERT_TRUE(StartGame(nullptr));
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "config\\config.cfg: no screen of 800 by 600, 640 by 480 instead"),
+              1);
     EXPECT_EQ(Platform().config.screenWidth, 640);
     EXPECT_EQ(screen_->GetBackBuffer()->width, 640);
     EXPECT_EQ(screen_->GetBackBuffer()->height, 480);
