@@ -110,11 +110,19 @@ std::string RunWithDisplay(const XServer& server, const std::string& command, in
     return output;
 }
 
-ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& environment,
+                           const std::string& errorFile) {
     pid_ = fork();
     if (pid_ == 0) {
         for (const std::string& variable : environment) {
             putenv(const_cast<char*>(variable.c_str()));
+        }
+        if (!errorFile.empty()) {
+            const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (error < 0 || dup2(error, STDERR_FILENO) < 0) {
+                _exit(126);
+            }
+            close(error);
         }
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -28,10 +28,12 @@ class XServer {
 std::string RunWithDisplay(const XServer& server, const std::string& command,
                            int* status = nullptr);
 
-// A program started in the background with extra environment variables.
+// A program started in the background with extra environment variables, its
+// standard error written to `errorFile` when one is named.
 class ChildProcess {
   public:
-    ChildProcess(const std::string& path, const std::vector<std::string>& environment);
+    ChildProcess(const std::string& path, const std::vector<std::string>& environment,
+                 const std::string& errorFile = "");
     ~ChildProcess();
 
     // Waits up to `timeoutMs`; true when it ended, with its exit code in `exitCode`.
