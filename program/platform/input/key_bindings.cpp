@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "os/debug_log.h"
-
 #include "program/platform/input/key_table.h"
 
 namespace velquin {
