@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "os/debug_log.h"
 #include "os/game_files.h"
 
 namespace os {
@@ -39,8 +40,25 @@ std::optional<std::filesystem::path> FindLibraryFile(std::string_view name) {
 }
 
 LibraryHandle LoadLibrary(std::string_view name) {
+    const int length = static_cast<int>(name.size());
+    if (!IsPlainName(name)) {
+        DebugLog("%.*s: refused name, a library is named by a plain file name", length,
+                 name.data());
+        return nullptr;
+    }
     std::optional<std::filesystem::path> path = FindLibraryFile(name);
-    return path ? dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!path) {
+        DebugLog("%.*s: missing, no %s in the game directory", length, name.data(),
+                 SharedObjectName(name).c_str());
+        return nullptr;
+    }
+    LibraryHandle library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        DebugLog("%.*s: not loaded: %s", length, name.data(),
+                 reason != nullptr ? reason : "unknown reason");
+    }
+    return library;
 }
 
 void FreeLibrary(LibraryHandle library) {

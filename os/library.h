@@ -17,8 +17,9 @@ using LibraryHandle = void*;
 // The file a library name maps to, when it exists.
 std::optional<std::filesystem::path> FindLibraryFile(std::string_view name);
 
-// dlopen with RTLD_NOW | RTLD_LOCAL; null when the name is refused or the file
-// is missing or does not load. Each successful load is matched by FreeLibrary.
+// dlopen with RTLD_NOW | RTLD_LOCAL; null, with a debug-log line naming the
+// library and the reason, when the name is refused or the file is missing or
+// does not load. Each successful load is matched by FreeLibrary.
 LibraryHandle LoadLibrary(std::string_view name);
 void FreeLibrary(LibraryHandle library);
 void* GetProcAddress(LibraryHandle library, const char* exportName);

@@ -12,6 +12,7 @@ struct DisplayConfig {
 // Entries of three words: a key, a word that is ignored, a value. Keys are
 // "fullscreen", "screenx" and "screeny"; others are skipped. A missing file
 // leaves the defaults, and so does a damaged one (a word over 255 characters).
+// Those, unknown keys and values that are not numbers write a debug-log line.
 DisplayConfig ReadConfig(const char* path);
 
 }  // namespace velquin

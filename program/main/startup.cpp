@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "os/clock.h"
+#include "os/debug_log.h"
 #include "os/random.h"
 #include "os/window.h"
 #include "plugins/include/plugin_info.h"
@@ -19,6 +20,7 @@
 namespace velquin {
 namespace {
 
+constexpr const char* kConfigFile = "config\\config.cfg";
 constexpr int kFallbackWidth = 640;
 constexpr int kFallbackHeight = 480;
 constexpr uint32_t kStartupSongWait = 1000;
@@ -59,6 +61,8 @@ bool CreateScreenDisplay(os::Window* window) {
     Display* screen = platform.screenDisplay;
     screen->SetMode(config.screenWidth, config.screenHeight, 16, config.fullScreen);
     if (screen->GetBackBuffer() == nullptr) {
+        os::DebugLog("%s: no screen of %d by %d, %d by %d instead", kConfigFile, config.screenWidth,
+                     config.screenHeight, kFallbackWidth, kFallbackHeight);
         config.screenWidth = kFallbackWidth;
         config.screenHeight = kFallbackHeight;
         screen->SetMode(kFallbackWidth, kFallbackHeight, 16, config.fullScreen);
@@ -149,7 +153,7 @@ bool StartGame(os::Window* window) {
     if (FindGameCD(true)) {
         program.musicEnabled = false;
     }
-    platform.config = ReadConfig("config\\config.cfg");
+    platform.config = ReadConfig(kConfigFile);
     if (!CreateScreenDisplay(window)) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -88,19 +89,25 @@ class GameWindowTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(work_); }
 
-    // Starts the game and waits until its window shows the intro picture.
-    void StartGame() {
+    // Starts the game of `gameDirectory` and waits until its window shows the
+    // intro picture; with `errorFile`, the debug log is on and goes there.
+    void StartGame(const fs::path& gameDirectory = VELQUIN_GAME_DIR,
+                   const std::string& errorFile = "") {
         ASSERT_TRUE(server_.Running()) << "Xvfb did not start";
-        game_ = std::make_unique<ChildProcess>(
-            std::string(VELQUIN_GAME_DIR) + "/Velquin",
-            std::vector<std::string>{"DISPLAY=" + server_.Display(),
-                                     "VELQUIN_FRAME_DUMP=" + Dump().string(),
-                                     "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
-                                     "SDL_RENDER_DRIVER=software",
-                                     // The X libraries that SDL loads and unloads keep memory
-                                     // that no stack can name; the program's own leaks are
-                                     // checked by the in-process start-up tests.
-                                     "ASAN_OPTIONS=detect_leaks=0"});
+        std::vector<std::string> environment{"DISPLAY=" + server_.Display(),
+                                             "VELQUIN_FRAME_DUMP=" + Dump().string(),
+                                             "XDG_CONFIG_HOME=" + work_.string(),
+                                             "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+                                             // The X libraries that SDL loads and unloads keep
+                                             // memory that no stack can name; the program's own
+                                             // leaks are checked by the in-process start-up tests.
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+        if (!errorFile.empty()) {
+            environment.emplace_back("VELQUIN_LOG=1");
+        }
+        game_ = std::make_unique<ChildProcess>((gameDirectory / "Velquin").string(), environment,
+                                               std::vector<std::string>{},
+                                               testing::ChildStreams{.out = "", .err = errorFile});
         std::string window = testing::RunWithDisplay(
             server_, "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1");
         ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -157,6 +164,36 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     EXPECT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
 
     // The play mode stays until the window is asked to close.
+    game_->Terminate();
+    int exitCode = -1;
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0);
+}
+
+// The whole text of a file, empty when there is none.
+std::string TextOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST_F(GameWindowTest, ATruncatedMapWithTheLogOnWritesTheLineThatNamesIt) {
+    const fs::path game = work_ / "game";
+    fs::copy(VELQUIN_GAME_DIR, game, fs::copy_options::recursive);
+    const fs::path map = game / "maps" / "town.map";
+    fs::resize_file(map, fs::file_size(map) / 2);
+    const fs::path errors = work_ / "errors.txt";
+    ASSERT_NO_FATAL_FAILURE(StartGame(game, errors.string()));
+    Press("Return");  // play starts on the map "StartMap" names
+    const std::string expected = "town.map: damaged at byte ";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (TextOf(errors).find(expected) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(TextOf(errors).find(expected), std::string::npos) << TextOf(errors);
+
     game_->Terminate();
     int exitCode = -1;
     ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";

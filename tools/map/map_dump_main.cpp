@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
     }
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                      std::istreambuf_iterator<char>()};
-    size_t damagedAt = 0;
-    std::optional<velquin::MapFile> read = velquin::ReadMapFile(bytes, &damagedAt);
+    velquin::MapFileRefusal refusal;
+    std::optional<velquin::MapFile> read = velquin::ReadMapFile(bytes, &refusal);
     if (!read) {
-        std::fprintf(stderr, "map_dump: %s: damaged at byte %zu\n", path, damagedAt);
+        std::fprintf(stderr, "map_dump: %s: damaged at byte %zu\n", path, refusal.offset);
         return 1;
     }
     velquin::Map map(nullptr);

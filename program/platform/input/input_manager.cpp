@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "os/clock.h"
+#include "os/debug_log.h"
 #include "os/game_files.h"
 #include "os/keyboard.h"
 #include "os/window.h"
@@ -266,10 +267,11 @@ bool InputManager::LoadBindings(const char* path, int player) {
     }
     FILE* file = os::OpenGameFile(path, "r");
     if (file == nullptr) {
+        os::DebugLog("%s: missing, the bindings stay as they were", path);
         return false;
     }
     ActionBindings bindings;
-    bool read = ReadBindings(file, bindings);
+    bool read = ReadBindings(file, path, bindings);
     std::fclose(file);
     if (!read) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/debug_log.h"
 #include "program/platform/input/key_table.h"
 
 namespace velquin {
@@ -36,9 +37,10 @@ class WordReader {
         while (c != EOF && IsSpace(c)) {
             c = std::fgetc(file_);
         }
+        wordStart_ = std::ftell(file_) - 1;
         for (; c != EOF && !IsSpace(c); c = std::fgetc(file_)) {
             if (c == 0 || word.size() == kMaxWordLength) {
-                damaged_ = true;
+                MarkDamaged(std::ftell(file_) - 1);
                 return false;
             }
             word.push_back(static_cast<char>(c));
@@ -59,17 +61,36 @@ class WordReader {
     }
 
     bool Damaged() const { return damaged_; }
-    void MarkDamaged() { damaged_ = true; }
+    void MarkDamaged(long offset) {
+        damaged_ = true;
+        damagedAt_ = offset;
+    }
+    // Offsets in the file: the first byte of the last word read, the byte
+    // where the damage was found.
+    long WordStart() const { return wordStart_; }
+    long DamagedAt() const { return damagedAt_; }
 
   private:
     FILE* file_;
     bool damaged_ = false;
+    long wordStart_ = 0;
+    long damagedAt_ = 0;
 };
 
-void AddBinding(ActionBindings& bindings, const std::string& keyName,
-                const std::string& actionName) {
+// Where a binding's key and action names stand, for the log lines of the ones
+// that are skipped.
+struct BindingLine {
+    const char* fileName;
+    long keyAt;
+    long actionAt;
+};
+
+void AddBinding(ActionBindings& bindings, const std::string& keyName, const std::string& actionName,
+                const BindingLine& line) {
     int action = ActionIndexOfVariable(actionName.c_str());
     if (action < 0 || action >= kActionCount) {
+        os::DebugLog("%s: unknown action \"%s\" at byte %ld, binding skipped", line.fileName,
+                     actionName.c_str(), line.actionAt);
         return;
     }
     int slot = bindings.counts[action];
@@ -77,6 +98,10 @@ void AddBinding(ActionBindings& bindings, const std::string& keyName,
         return;  // a fourth line for one action is ignored
     }
     int row = KeyIndexFromName(keyName.c_str());
+    if (row == 0 && keyName != KeyName(0)) {
+        os::DebugLog("%s: unknown key name \"%s\" at byte %ld, binding skipped", line.fileName,
+                     keyName.c_str(), line.keyAt);
+    }
     KeyCode code = KeyCodeOfRow(row);
     if (code == 0) {
         bindings.codes[action][slot] = 0;
@@ -95,7 +120,7 @@ void ActionBindings::Store(int action, int slot, KeyCode code, const char* keyNa
     actionNames[action] = actionName;
 }
 
-bool ReadBindings(FILE* file, ActionBindings& bindings) {
+bool ReadBindings(FILE* file, const char* fileName, ActionBindings& bindings) {
     WordReader words(file);
     std::string word;
     std::string keyName;
@@ -104,12 +129,24 @@ bool ReadBindings(FILE* file, ActionBindings& bindings) {
         if (word[0] == ';') {
             words.SkipLine();
         } else if (LowerCased(word) == "bind") {
-            if (!words.Next(keyName) || !words.Next(actionName)) {
-                words.MarkDamaged();
+            BindingLine line{fileName, 0, 0};
+            const bool hasKey = words.Next(keyName);
+            line.keyAt = words.WordStart();
+            if (!hasKey || !words.Next(actionName)) {
+                if (!words.Damaged()) {
+                    words.MarkDamaged(std::ftell(file));
+                }
                 break;
             }
-            AddBinding(bindings, LowerCased(keyName), actionName);
+            line.actionAt = words.WordStart();
+            AddBinding(bindings, LowerCased(keyName), actionName, line);
         }
+    }
+    if (words.Damaged()) {
+        os::DebugLog("%s: damaged at byte %ld, the bindings stay as they were", fileName,
+                     words.DamagedAt());
+    } else if (std::ferror(file) != 0) {
+        os::DebugLog("%s: not readable, the bindings stay as they were", fileName);
     }
     return !words.Damaged() && std::ferror(file) == 0;
 }

@@ -34,8 +34,9 @@ struct ActionBindings {
 // Reads a bindings file into `bindings` (which should start empty). False for a
 // damaged or unreadable file: a word longer than 255 characters, a zero byte,
 // a "bind" that lacks its key or action, or a read error; `bindings` is then
-// to be thrown away.
-bool ReadBindings(FILE* file, ActionBindings& bindings);
+// to be thrown away. The damage, and each binding skipped for an unknown key
+// or action name, write a debug-log line naming `fileName`.
+bool ReadBindings(FILE* file, const char* fileName, ActionBindings& bindings);
 
 // Writes one "BIND\t<key>\t<action>" line per bound slot; false on a write error.
 bool WriteBindings(FILE* file, const ActionBindings& bindings);

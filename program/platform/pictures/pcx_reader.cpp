@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "os/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/pixels/palette.h"
 
@@ -165,27 +166,81 @@ Surface* DecodePcx(const uint8_t* data, int width, int height, int planes, int b
     }
 }
 
-Surface* ReadPcx(std::span<const uint8_t> file) {
-    if (file.size() <= kPcxHeaderSize) {
-        return nullptr;
-    }
+namespace {
+
+struct PcxGeometry {
+    int width = 0;
+    int height = 0;
+    int planes = 0;
+    int bytesPerLine = 0;
+};
+
+PcxGeometry GeometryOf(std::span<const uint8_t> file) {
     ByteReader header(file);
     header.Seek(4);
     const int xMin = header.U16();
     const int yMin = header.U16();
     const int xMax = header.U16();
     const int yMax = header.U16();
-    const int planes = file[65];
     header.Seek(66);
-    const int bytesPerLine = header.U16();
+    return {xMax - xMin + 1, yMax - yMin + 1, file[65], header.U16()};
+}
+
+// Why a whole file holds no picture; null when it may hold one.
+const char* RefusalOf(std::span<const uint8_t> file, const PcxGeometry& geometry) {
+    if (geometry.planes != 1 && geometry.planes != 3) {
+        return "not 1 or 3 colour planes";
+    }
+    if (geometry.planes == 1 && file.size() - kPcxHeaderSize < kPcxPaletteSize) {
+        return "too short for its 768-byte palette";
+    }
+    if (!IsSanePictureSize(geometry.width, geometry.height)) {
+        return "its picture size is out of bounds";
+    }
+    if (geometry.bytesPerLine <= 0) {
+        return "no bytes per line";
+    }
+    return nullptr;
+}
+
+// The picture, or null with the reason in `refusal`.
+Surface* ReadPcxOrRefuse(std::span<const uint8_t> file, const char*& refusal) {
+    if (file.size() <= kPcxHeaderSize) {
+        refusal = "shorter than its 128-byte header";
+        return nullptr;
+    }
+    const PcxGeometry geometry = GeometryOf(file);
+    refusal = RefusalOf(file, geometry);
+    if (refusal != nullptr) {
+        return nullptr;
+    }
     std::span<const uint8_t> data = file.subspan(kPcxHeaderSize);
-    return DecodePcx(data.data(), xMax - xMin + 1, yMax - yMin + 1, planes, bytesPerLine,
-                     data.size());
+    Surface* picture = DecodePcx(data.data(), geometry.width, geometry.height, geometry.planes,
+                                 geometry.bytesPerLine, data.size());
+    if (picture == nullptr) {
+        refusal = "no memory for the picture";
+    }
+    return picture;
+}
+
+}  // namespace
+
+Surface* ReadPcx(std::span<const uint8_t> file) {
+    const char* refusal = nullptr;
+    return ReadPcxOrRefuse(file, refusal);
 }
 
 Surface* LoadPcxFile(std::string_view path) {
     std::optional<std::vector<uint8_t>> file = ReadGameFileBytes(path);
-    return file ? ReadPcx(*file) : nullptr;
+    if (!file) {
+        return nullptr;
+    }
+    const char* refusal = nullptr;
+    Surface* picture = ReadPcxOrRefuse(*file, refusal);
+    if (picture == nullptr) {
+        os::DebugLog("%.*s: no picture: %s", static_cast<int>(path.size()), path.data(), refusal);
+    }
+    return picture;
 }
 
 }  // namespace velquin

@@ -30,7 +30,8 @@ bool PcxDataCanFill(uint32_t width, uint32_t height, uint32_t planes, uint32_t b
 
 // The readers return a new memory surface owned by the caller, in the
 // picture's own depth (8 bits with a Palette, or 24 bits), or null for a
-// missing, damaged or unsupported picture.
+// missing, damaged or unsupported picture. A file that is there but refused
+// writes a debug-log line naming it and the reason.
 Surface* LoadPcxFile(std::string_view path);
 // A whole PCX file held in memory.
 Surface* ReadPcx(std::span<const uint8_t> file);

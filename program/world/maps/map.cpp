@@ -125,10 +125,16 @@ bool Map::Read(std::string_view fileName) {
         bytes = ReadGameFileBytes("maps\\" + std::string(fileName));
     }
     if (!bytes) {
+        os::DebugLog("%.*s: missing or unreadable, also as maps\\%.*s",
+                     static_cast<int>(fileName.size()), fileName.data(),
+                     static_cast<int>(fileName.size()), fileName.data());
         return false;
     }
-    std::optional<MapFile> file = ReadMapFile(*bytes);
+    MapFileRefusal refusal;
+    std::optional<MapFile> file = ReadMapFile(*bytes, &refusal);
     if (!file) {
+        os::DebugLog("%.*s: %s at byte %zu", static_cast<int>(fileName.size()), fileName.data(),
+                     refusal.reason, refusal.offset);
         return false;
     }
     Load(std::move(*file));

@@ -237,39 +237,49 @@ bool IsPlainMapName(const std::string& name) {
 
 namespace {
 
-bool ReadMagicAndVersion(ByteReader& reader) {
+// Why the reading stopped, with the reader refused at that byte; null when
+// the whole map was read.
+const char* ReadWholeMap(ByteReader& reader, MapFile& map) {
     std::span<const uint8_t> magic = reader.Bytes(sizeof kMapMagic);
     if (!reader.Ok() || std::memcmp(magic.data(), kMapMagic, sizeof kMapMagic) != 0) {
-        return reader.Refuse(0);
+        reader.Refuse(0);
+        return "not a map file";
     }
-    return reader.U32() == kMapVersion || reader.Refuse(sizeof kMapMagic);
-}
-
-// The header block, read through its own reader; a refusal inside it is
-// passed on to `reader` at the file's offset. Names that must be plain but
-// are not refuse the whole block.
-bool ReadHeaderBlock(ByteReader& reader, MapFile& map) {
+    const uint32_t version = reader.U32();
+    if (reader.Ok() && version != kMapVersion) {
+        reader.Refuse(sizeof kMapMagic);
+        return "not version 3";
+    }
+    // The header block has its own reader; a refusal inside it is passed on
+    // at the file's offset.
     ByteReader header(reader.Bytes(reader.U32()));
     const size_t start = reader.Position() - header.Remaining();
     if (!reader.Ok()) {
-        return false;
+        return "damaged";
     }
     if (!ReadHeader(header, map)) {
-        return reader.Refuse(start + header.FailedAt());
+        reader.Refuse(start + header.FailedAt());
+        return "damaged";
     }
-    return HasPlainNames(map) || reader.Refuse(start);
+    if (!HasPlainNames(map)) {
+        reader.Refuse(start);
+        return "refused name, a header name is not a plain file name";
+    }
+    if (!ReadEntries(reader, kMinImageRecordBytes, map.images, ReadImageRecord) ||
+        !ReadLayers(reader, map)) {
+        return "damaged";
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes, size_t* damagedAt) {
+std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes, MapFileRefusal* refusal) {
     ByteReader reader(bytes);
     MapFile map;
-    if (!ReadMagicAndVersion(reader) || !ReadHeaderBlock(reader, map) ||
-        !ReadEntries(reader, kMinImageRecordBytes, map.images, ReadImageRecord) ||
-        !ReadLayers(reader, map)) {
-        if (damagedAt != nullptr) {
-            *damagedAt = reader.FailedAt();
+    if (const char* reason = ReadWholeMap(reader, map)) {
+        if (refusal != nullptr) {
+            *refusal = {reason, reader.FailedAt()};
         }
         return std::nullopt;
     }

@@ -128,12 +128,19 @@ struct MapFile {
     bool operator==(const MapFile&) const = default;
 };
 
+// Why a map file was refused, and the byte where reading stopped.
+struct MapFileRefusal {
+    const char* reason = "";
+    size_t offset = 0;
+};
+
 // The map in `bytes`, or nothing when the magic or version is wrong, a count,
 // length or size is out of bounds, a read passes the end, or a name that must
-// be plain (art set, conversation, MIDI file, plug-ins) names a folder. Bytes
-// after the last layer are ignored. `damagedAt`, when given, receives the
-// offset of the field that stopped the reading.
-std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes, size_t* damagedAt = nullptr);
+// be plain (art set, conversation, MIDI file, plug-ins) names a folder; then
+// `refusal`, when given, says why and at which byte the reading stopped.
+// Bytes after the last layer are ignored.
+std::optional<MapFile> ReadMapFile(std::span<const uint8_t> bytes,
+                                   MapFileRefusal* refusal = nullptr);
 
 // True for a name the map may carry where a plain file name is meant: empty,
 // or a plain name.

@@ -25,6 +25,7 @@ bool PluginRegistry::AddPlugin(const char* fileName) {
         return true;
     }
     if (loaded_.size() >= limit_) {
+        os::DebugLog("%s: not loaded, the registry is full (%zu plug-ins)", fileName, limit_);
         return false;
     }
     auto library = std::make_unique<PluginDll>();

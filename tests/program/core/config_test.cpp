@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "os/debug_log.h"
+
 #include "tests/program/platform/game_dir_fixture.h"
 
 namespace velquin {
@@ -50,6 +52,41 @@ TEST_F(ConfigTest, WordsOverTheLimitMakeTheFileDamaged) {
     EXPECT_EQ(config.screenWidth, 512);
     WriteFile("config/config.cfg", "screenx " + std::string(255, 'i') + " 800\n");
     EXPECT_EQ(ReadConfig("config\\config.cfg").screenWidth, 800);
+}
+
+TEST_F(ConfigTest, EachQuietFailureWritesOneLineNamingTheFile) {
+    const std::string damaged = "screenx = 800\nscreeny = " + std::string(256, 'w');
+    const struct {
+        const char* text;  // null: no file
+        std::string line;
+        int width;
+    } cases[] = {
+        {nullptr, "config\\config.cfg: missing, the defaults apply", 512},
+        {damaged.c_str(),
+         "config\\config.cfg: damaged at byte 24, a word longer than 255 characters; the "
+         "defaults apply",
+         512},
+        {"screenx = big",
+         "config\\config.cfg: value \"big\" of screenx at byte 10 is not a number, "
+         "read as 0",
+         0},
+        {"screnx = 800", "config\\config.cfg: unknown key \"screnx\" at byte 0, ignored", 512},
+    };
+    for (const auto& c : cases) {
+        if (c.text != nullptr) {
+            WriteFile("config/config.cfg", c.text);
+        }
+        os::DebugLogCapture log;
+        EXPECT_EQ(ReadConfig("config\\config.cfg").screenWidth, c.width) << c.line;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(ConfigTest, AGoodFileWritesNoLine) {
+    WriteFile("config/config.cfg", "fullscreen = 0\nscreenx = 512\nscreeny = 384\n");
+    os::DebugLogCapture log;
+    ReadConfig("config\\config.cfg");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

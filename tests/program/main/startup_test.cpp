@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "os/clock.h"
+#include "os/debug_log.h"
 #include "os/keyboard.h"
 #include "os/random.h"
 #include "os/window.h"
@@ -115,7 +117,13 @@ TEST_F(StartupTest, OpensTheIntroMenuOnBothDisplaysAtTheConfiguredSize) {
 
 TEST_F(StartupTest, FallsBackTo640By480OnBothDisplays) {
     UseScreen(true);
+    WriteFile("config/config.cfg", "screenx = 800\nscreeny = 600\n");
+    os::DebugLogCapture log;
     ASSERT_TRUE(StartGame(nullptr));
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "config\\config.cfg: no screen of 800 by 600, 640 by 480 instead"),
+              1);
     EXPECT_EQ(Platform().config.screenWidth, 640);
     EXPECT_EQ(screen_->GetBackBuffer()->width, 640);
     EXPECT_EQ(screen_->GetBackBuffer()->height, 480);
@@ -201,6 +209,20 @@ TEST_F(StartupTest, CallsTheVariablePlugInOnceBetweenTheDisplaysAndTheInputAndRe
     if (stillMapped != nullptr) {
         dlclose(stillMapped);
     }
+}
+
+TEST_F(StartupTest, AMissingVariablePlugInWritesOneLineNamingIt) {
+    UseScreen(false);
+    os::DebugLogCapture log;
+    ASSERT_TRUE(StartGame(nullptr));
+    std::vector<std::string> aboutThePlugIn;
+    for (const std::string& line : log.Lines()) {
+        if (line.find("variable") != std::string::npos) {
+            aboutThePlugIn.push_back(line);
+        }
+    }
+    EXPECT_EQ(aboutThePlugIn, std::vector<std::string>{
+                                  "variable.dll: missing, no variable.so in the game directory"});
 }
 
 TEST_F(StartupTest, WindowDestructionShutsDownOnceWithModesStillOpen) {

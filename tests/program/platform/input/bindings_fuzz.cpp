@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     velquin::ActionBindings read;
-    bool clean = velquin::ReadBindings(file, read);
+    bool clean = velquin::ReadBindings(file, "fuzzed.cfg", read);
     std::fclose(file);
     if (!clean) {
         return 0;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::rewind(written);
     velquin::ActionBindings again;
-    if (!velquin::ReadBindings(written, again) || !SameBindings(read, again)) {
+    if (!velquin::ReadBindings(written, "written.cfg", again) || !SameBindings(read, again)) {
         std::abort();
     }
     std::fclose(written);

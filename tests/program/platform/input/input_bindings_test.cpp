@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "os/debug_log.h"
 #include "program/platform/input/input_actions.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/platform/game_dir_fixture.h"
@@ -205,6 +206,40 @@ TEST_F(BindingsFile, MissingFileLeavesTheBindings) {
     EXPECT_FALSE(input->LoadBindings("config\\missing.cfg", 0));
     EXPECT_FALSE(input->LoadBindings(nullptr, 0));
     EXPECT_EQ(Bound(action::kRun), (Names{"z", "-"}));
+}
+
+TEST_F(BindingsFile, EachQuietFailureWritesOneLineNamingTheFile) {
+    const struct {
+        bool exists;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {false, "", "config\\input0.cfg: missing, the bindings stay as they were"},
+        {true, "bind a RUN\nbind qq ATTACK1\n",
+         "config\\input0.cfg: unknown key name \"qq\" at byte 16, binding skipped"},
+        {true, "bind a RUN\nBIND b ATACK1\n",
+         "config\\input0.cfg: unknown action \"ATACK1\" at byte 18, binding skipped"},
+        {true, "bind a RUN\nbi\0nd b RUN\n"s,
+         "config\\input0.cfg: damaged at byte 13, the bindings stay as they were"},
+        {true, "bind a RUN\nbind b",
+         "config\\input0.cfg: damaged at byte 17, the bindings stay as they were"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(root_ / "config/input0.cfg");
+        if (c.exists) {
+            WriteFile("config/input0.cfg", c.text);
+        }
+        os::DebugLogCapture log;
+        input->LoadBindings(kPath, 0);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.line;
+    }
+}
+
+TEST_F(BindingsFile, TheKeyNameNoneWritesNoLine) {
+    os::DebugLogCapture log;
+    EXPECT_TRUE(Load("bind none RUN\nbind a RUN\n"));
+    EXPECT_EQ(Bound(action::kRun), (Names{"a"}));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(BindingsFile, PlayersOutsideTheCountAreRefused) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "os/debug_log.h"
 #include "tests/program/platform/image_magick.h"
 #include "tests/program/platform/picture_fixtures.h"
 
@@ -208,6 +209,31 @@ TEST_F(PcxFileTest, LoadsByGameNameInAnyCase) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(PixelsOf(*read), ExpectedPixels(picture));
     EXPECT_EQ(LoadPcxFile("art\\missing.pcx"), nullptr);
+}
+
+TEST_F(PcxFileTest, ARefusedFileWritesOneLineNamingItAndTheReason) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* line;
+    } cases[] = {
+        {"short.pcx", Bytes(kPcxHeaderSize, 0),
+         "art\\short.pcx: no picture: shorter than its 128-byte header"},
+        {"planes.pcx", PcxFile(0, 1, 2, 2, 2, Bytes(8, 0)),
+         "art\\planes.pcx: no picture: not 1 or 3 colour planes"},
+        {"palette.pcx", PcxFile(0, 1, 2, 1, 2, Bytes(kPcxPaletteSize - 1, 0)),
+         "art\\palette.pcx: no picture: too short for its 768-byte palette"},
+        {"wide.pcx", PcxFile(10, 1, 2, 3, 2, Bytes(8, 0)),
+         "art\\wide.pcx: no picture: its picture size is out of bounds"},
+        {"lines.pcx", PcxFile(0, 1, 2, 3, 0, Bytes(8, 0)),
+         "art\\lines.pcx: no picture: no bytes per line"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(std::string("art/") + c.name, testing::AsText(c.bytes));
+        os::DebugLogCapture log;
+        EXPECT_EQ(LoadPcxFile(std::string("art\\") + c.name), nullptr) << c.name;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    }
 }
 
 struct OutsideForm {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "os/debug_log.h"
 #include "tests/program/platform/game_dir_fixture.h"
 #include "tests/program/world/maps/map_fixtures.h"
 #include "tools/map/map_writer.h"
@@ -73,6 +74,70 @@ TEST_F(MapReadTest, AMissingOrDamagedMapLeavesTheMapEmpty) {
         EXPECT_TRUE(map.PluginNames().empty()) << name;
         EXPECT_EQ(map.GetCollisionShape(0, 0, 0), -1) << name;
         EXPECT_EQ(art.held, 0) << name;
+    }
+}
+
+// A map of 1 by 1 tiles without images or layers, laid out by hand: magic at
+// byte 0, version at 10, header length at 14, header at 18 (4 empty names with
+// their 8 bytes, 3 empty names, a CD track, a plug-in count, or `plugin`),
+// then image count, width, height and layer count.
+std::vector<uint8_t> HandMadeMap(uint32_t version = 3, const std::string& plugin = "") {
+    std::vector<uint8_t> bytes(kMapMagic, kMapMagic + sizeof kMapMagic);
+    auto u32 = [&bytes](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<uint8_t>(value >> shift));
+        }
+    };
+    std::vector<uint8_t> header(4 * 12 + 4 * 4, 0);
+    if (!plugin.empty()) {
+        header.insert(header.end(), {1, 0, 0, 0, static_cast<uint8_t>(plugin.size()), 0, 0, 0});
+        header.insert(header.end(), plugin.begin(), plugin.end());
+    } else {
+        header.insert(header.end(), 4, 0);
+    }
+    u32(version);
+    u32(static_cast<uint32_t>(header.size()));
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    for (uint32_t value : {0u, 1u, 1u, 0u}) {
+        u32(value);
+    }
+    return bytes;
+}
+
+TEST_F(MapReadTest, ARefusedMapWritesOneLineNamingItAndTheReason) {
+    Map readable(nullptr);
+    WriteBytes("maps/whole.map", HandMadeMap());
+    ASSERT_TRUE(readable.Read("whole.map"));
+    std::vector<uint8_t> notMap = HandMadeMap();
+    notMap[0] = 'X';
+    std::vector<uint8_t> cutInHeight = HandMadeMap();
+    cutInHeight.resize(96);
+    std::vector<uint8_t> cutInHeader = HandMadeMap();
+    cutInHeader.resize(50);
+    std::vector<uint8_t> shortHeader = HandMadeMap();
+    shortHeader[14] = 8;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    } cases[] = {
+        {"missing.map", {}, "missing.map: missing or unreadable, also as maps\\missing.map"},
+        {"notmap.map", notMap, "notmap.map: not a map file at byte 0"},
+        {"old.map", HandMadeMap(2), "old.map: not version 3 at byte 10"},
+        {"cut.map", cutInHeight, "cut.map: damaged at byte 94"},
+        {"header.map", cutInHeader, "header.map: damaged at byte 18"},
+        {"short.map", shortHeader, "short.map: damaged at byte 22"},
+        {"outside.map", HandMadeMap(3, "../evil.dll"),
+         "outside.map: refused name, a header name is not a plain file name at byte 18"},
+    };
+    for (const auto& c : cases) {
+        if (!c.bytes.empty()) {
+            WriteBytes(std::string("maps/") + c.name, c.bytes);
+        }
+        os::DebugLogCapture log;
+        Map map(nullptr);
+        EXPECT_FALSE(map.Read(c.name)) << c.name;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.name;
     }
 }
 

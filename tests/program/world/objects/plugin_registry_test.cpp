@@ -1,7 +1,10 @@
 // The plug-in registry and the reference lists, with the probe plug-ins.
 #include <gtest/gtest.h>
 
+#include "os/debug_log.h"
+
 #include "program/world/objects/plugin_ref_list.h"
+#include "tests/program/platform/game_dir_fixture.h"
 #include "tests/program/world/probe_fixture.h"
 #include "tests/program/world/saved_table_bytes.h"
 
@@ -110,6 +113,39 @@ TEST_F(Registry, RefusesMissingLibrariesAndNamesWithAFolder) {
     }
     EXPECT_FALSE(registry.AddPlugin(nullptr));
     EXPECT_EQ(registry.LoadedCount(), 0u);
+}
+
+TEST_F(Registry, EachRefusedLibraryWritesOneLineNamingIt) {
+    PluginRegistry roomy;
+    PluginRegistry full(1);
+    ASSERT_TRUE(full.AddPlugin(kFirst));
+    const struct {
+        PluginRegistry* registry;
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {&roomy, "Nowhere.dll", "Nowhere.dll: missing, no Nowhere.so in the game directory"},
+        {&roomy, "sub/ProbeFirst.dll",
+         "sub/ProbeFirst.dll: refused name, a library is named by a plain file name"},
+        {&full, kSecond, "ProbeSecond.dll: not loaded, the registry is full (1 plug-ins)"},
+    };
+    for (const auto& c : cases) {
+        os::DebugLogCapture log;
+        EXPECT_FALSE(c.registry->AddPlugin(c.name)) << c.name;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    }
+}
+
+class BrokenLibrary : public testing::TempGameDir {};
+
+TEST_F(BrokenLibrary, ALibraryThatDoesNotLoadWritesOneLineWithTheLoadersReason) {
+    WriteFile("Broken.so", "not a shared object");
+    PluginRegistry registry;
+    os::DebugLogCapture log;
+    EXPECT_FALSE(registry.AddPlugin("Broken.dll"));
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Broken.dll: not loaded: ", 0), 0u) << lines[0];
 }
 
 class RefList : public Registry {
