@@ -1,32 +1,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "plugins/include/scramble.h"
+#include "tests/captured_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-// The output of one tool run as a child process.
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using ToolRun = velquin::testing::CapturedRun;
 
 // A private folder that the tools run in; the tests check that a refused
 // command line leaves it empty.
@@ -53,11 +41,7 @@ class ToolTest : public ::testing::Test {
             }
             command += " '" + argument + "'";
         }
-        command += " >'" + (captured_ / "out").string() + "' 2>'" + (captured_ / "err").string() +
-                   "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(captured_ / "out"),
-                ReadAll(captured_ / "err")};
+        return velquin::testing::RunCapturing(command, captured_);
     }
 
     bool WorkIsEmpty() const { return fs::is_empty(work_); }
