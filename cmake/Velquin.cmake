@@ -52,6 +52,13 @@ function(velquin_add_plugin name)
   velquin_warnings(${name})
 endfunction()
 
+# A plug-in that only tests load: built into the test game directory, never
+# into the folder a player runs.
+function(velquin_add_test_plugin name)
+  velquin_add_plugin(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELQUIN_TEST_GAME_DIR})
+endfunction()
+
 # A GoogleTest executable registered with ctest, one ctest entry per test case.
 function(velquin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -61,6 +68,7 @@ function(velquin_add_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}"
+    VELQUIN_TEST_GAME_DIR="${VELQUIN_TEST_GAME_DIR}"
     VELQUIN_TEST_DIR="${CMAKE_BINARY_DIR}/tests"
     VELQUIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   velquin_warnings(${name})
@@ -79,7 +87,8 @@ function(velquin_add_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
     BUILD_RPATH "${VELQUIN_GAME_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}")
+  target_compile_definitions(${name} PRIVATE VELQUIN_TEST_GAME_DIR="${VELQUIN_TEST_GAME_DIR}")
+  add_dependencies(${name} test_game)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY VELQUIN_FUZZERS "${name}=${ARG_CORPUS}")
   add_dependencies(fuzzers ${name})
@@ -91,8 +100,9 @@ function(velquin_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velquin_core benchmark::benchmark ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE VELQUIN_GAME_DIR="${VELQUIN_GAME_DIR}")
+  target_compile_definitions(${name} PRIVATE VELQUIN_TEST_GAME_DIR="${VELQUIN_TEST_GAME_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(${name} test_game)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()

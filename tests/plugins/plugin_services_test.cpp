@@ -14,7 +14,7 @@ namespace {
 
 class TestPlugin : public ::testing::Test {
   protected:
-    void SetUp() override { os::SetGameDirectory(VELQUIN_GAME_DIR); }
+    void SetUp() override { os::SetGameDirectory(VELQUIN_TEST_GAME_DIR); }
 
     void TearDown() override {
         for (os::LibraryHandle library : loaded_) {

@@ -17,7 +17,7 @@ class SampleArtTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = os::GameDirectory();
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         display_.SetMode(16, 16, 16, false);
         cache_.AddSearchDirectory("Art");
     }

@@ -41,7 +41,7 @@ const char* YesNo(bool held) {
 }  // namespace
 
 int main() {
-    os::SetGameDirectory(VELQUIN_GAME_DIR);
+    os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
     os::FreezeClock(true);
     os::SetTickCount(kStartTime);
     PlatformState& platform = Platform();

@@ -177,7 +177,7 @@ TEST_F(StartupTest, EachRunSeedsTheGeneratorFromTheCalendarClock) {
 
 TEST_F(StartupTest, CallsTheVariablePlugInOnceBetweenTheDisplaysAndTheInputAndReleasesIt) {
     using namespace testing;
-    std::filesystem::copy_file(std::filesystem::path(VELQUIN_GAME_DIR) / "VariableProbe.so",
+    std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "VariableProbe.so",
                                root_ / "variable.so");
     WriteFile("config/config.cfg", "screenx = 800\nscreeny = 600\n");
     WriteFile("config/input0.cfg", std::string("bind z ") + kProbeAttack + "\n");

@@ -22,7 +22,7 @@ inline constexpr const char* kSecond = "ProbeSecond.dll";
 class ProbeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         ASSERT_TRUE(plugins().AddPlugin(kFirst));
     }
     void TearDown() override {

@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 class PlayFrame {
   public:
     PlayFrame() {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         display_.SetMode(kWidth, kHeight, 16, false);
         manager_ = AcquireModeManager(&display_, nullptr);

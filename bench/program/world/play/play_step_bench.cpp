@@ -28,7 +28,7 @@ namespace {
 class PlayWorld {
   public:
     explicit PlayWorld(int64_t count) {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         display_.SetMode(320, 240, 16, false);
         manager_ = AcquireModeManager(&display_, nullptr);
         Program().modeManager = manager_;

@@ -41,7 +41,7 @@ std::vector<uint8_t> FileContents(FILE* file) {
 }
 
 void SaveAndLoad_vs_fwriteAndFread(benchmark::State& state) {
-    os::SetGameDirectory(VELQUIN_GAME_DIR);
+    os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
     CreateServiceTables();
     RawDisplay display(nullptr, 0);
     display.SetMode(320, 240, 16, false);

@@ -138,7 +138,7 @@ TEST_F(VariableServices, DeleteAndClearWorkOnTheirScopeOnly) {
 // of the party in the settings.
 TEST_F(VariableServices, SampleVariablePluginDeclaresTheSettings) {
     const auto previous = os::GameDirectory();
-    os::SetGameDirectory(VELQUIN_GAME_DIR);
+    os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
     os::LibraryHandle library = os::LoadLibrary("variable.dll");
     ASSERT_NE(library, nullptr);
     auto setGlobals = reinterpret_cast<SetGlobalVariablesFunction>(

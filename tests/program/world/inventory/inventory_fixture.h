@@ -99,7 +99,7 @@ class InventoryTest : public TempGameDir {
 
     void SetUp() override {
         TempGameDir::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(VELQUIN_GAME_DIR) / "InventoryProbe.so",
+        std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "InventoryProbe.so",
                                    root_ / "inventory.so");
         WriteItemTable(kItemSource);
         WriteIconSet();

@@ -36,7 +36,7 @@ class InventorySavedGameTest : public InventoryTest {
   protected:
     void SetUp() override {
         InventoryTest::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(VELQUIN_GAME_DIR) / "PlayTester.so",
+        std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "PlayTester.so",
                                    root_ / "PlayTester.so");
         ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
         // The play mode brings its own world and plug-in references.

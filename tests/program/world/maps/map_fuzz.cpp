@@ -23,7 +23,7 @@ namespace {
 // build writes, so that maps naming the sample's art set get its pictures.
 struct RealArt {
     RealArt() {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         display.SetMode(16, 16, 16, false);
     }
     velquin::RawDisplay display{nullptr, 0};

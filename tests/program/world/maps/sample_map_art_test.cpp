@@ -17,7 +17,7 @@ constexpr int kTile = 16;
 class SampleMapArtTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         display_.SetMode(kTile, kTile, 16, false);
         ASSERT_TRUE(map_.Read("town.map"));
     }

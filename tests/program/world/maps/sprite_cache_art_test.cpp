@@ -14,7 +14,7 @@ constexpr const char* kSparkle = "art\\sparkle\\sparkle.npx";
 class SpriteCacheArtTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         display_.SetMode(64, 64, 16, false);
     }
 

@@ -19,7 +19,7 @@ using testing::U32Bytes;
 
 class Registry : public ::testing::Test {
   protected:
-    void SetUp() override { os::SetGameDirectory(VELQUIN_GAME_DIR); }
+    void SetUp() override { os::SetGameDirectory(VELQUIN_TEST_GAME_DIR); }
 };
 
 TEST_F(Registry, UseCountsKeepALibraryUntilItsLastRelease) {

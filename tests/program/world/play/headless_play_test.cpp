@@ -18,7 +18,7 @@ constexpr int kSteps = 1000;
 class HeadlessPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         os::SetTickCount(kStartTime);
         Platform() = PlatformState{};

@@ -92,7 +92,7 @@ class StubMenu : public GameMode {
 class PlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         os::SetTickCount(kStartTime);
         display_.SetMode(320, 240, 16, false);
@@ -128,7 +128,7 @@ class PlayTest : public ::testing::Test {
     // process; answers the name to load it by.
     std::string WriteMap(const std::string& stem, const MapFile& map) {
         const std::string name = "playtest-" + std::to_string(getpid()) + "-" + stem + ".map";
-        const std::filesystem::path path = std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / name;
+        const std::filesystem::path path = std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / name;
         std::filesystem::create_directories(path.parent_path());
         EXPECT_TRUE(tools::SaveMapFile(map, path));
         written_.push_back(path);

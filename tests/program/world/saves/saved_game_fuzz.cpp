@@ -49,7 +49,7 @@ Bytes WorldBytes(velquin::PlayMode& play) {
 // fuzzer keeps the coverage counters of each instrumented library it has
 // seen, so none may be unmapped when a load frees its last use.
 void KeepPluginsLoaded() {
-    for (const auto& entry : std::filesystem::directory_iterator(VELQUIN_GAME_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(VELQUIN_TEST_GAME_DIR)) {
         if (entry.path().extension() == ".so") {
             os::LoadLibrary(entry.path().filename().string());
         }
@@ -61,7 +61,7 @@ template <typename Function>
 Function ProbeExport(const char* library, const char* name) {
     auto function = reinterpret_cast<Function>(os::GetProcAddress(os::LoadLibrary(library), name));
     if (function == nullptr) {
-        std::fprintf(stderr, "no %s in %s of %s\n", name, library, VELQUIN_GAME_DIR);
+        std::fprintf(stderr, "no %s in %s of %s\n", name, library, VELQUIN_TEST_GAME_DIR);
         std::abort();
     }
     return function;
@@ -85,7 +85,7 @@ struct Harness {
 
 Harness& HeadlessPlay() {
     static Harness harness = [] {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         KeepPluginsLoaded();
         static velquin::RawDisplay display(nullptr, 0);

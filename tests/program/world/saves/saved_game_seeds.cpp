@@ -61,7 +61,7 @@ std::string WriteProbeMap(const std::string& stem, std::vector<MapObjectEntry> p
     map.layers[0].pictures.push_back(tree);
     map.layers[0].objects = std::move(probes);
     const std::string name = "fuzz-seed-" + stem + ".map";
-    const std::filesystem::path path = std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / name;
+    const std::filesystem::path path = std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / name;
     std::filesystem::create_directories(path.parent_path());
     if (!velquin::tools::SaveMapFile(map, path)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -123,14 +123,14 @@ void WriteSeed(PlayMode& play, const std::filesystem::path& folder, const std::s
 class HeadlessGame {
   public:
     HeadlessGame() {
-        os::SetGameDirectory(VELQUIN_GAME_DIR);
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         os::SetTickCount(kStartTime);
         display_.SetMode(320, 240, 16, false);
         velquin::Program().modeManager = velquin::AcquireModeManager(&display_, nullptr);
         velquin::CreateServiceTables();
         if (!velquin::LoadedPlugins().AddPlugin(kPlayTesterLibrary)) {
-            std::fprintf(stderr, "no %s in %s\n", kPlayTesterLibrary, VELQUIN_GAME_DIR);
+            std::fprintf(stderr, "no %s in %s\n", kPlayTesterLibrary, VELQUIN_TEST_GAME_DIR);
             std::exit(1);
         }
     }

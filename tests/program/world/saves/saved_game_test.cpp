@@ -94,7 +94,7 @@ class SavedGameTest : public PlayTest {
         return saves_.back();
     }
     static std::filesystem::path SavePath(const std::string& name) {
-        return std::filesystem::path(VELQUIN_GAME_DIR) / "save" / (name + ".sav");
+        return std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "save" / (name + ".sav");
     }
 
     // Two maps with probes, variables of both scopes, names, a queued
@@ -547,7 +547,7 @@ TEST_F(UnsoundSaveTest, RandomBytesAndForeignFilesChangeNothing) {
     overcounted[0] = static_cast<uint8_t>(overcounted[0] + 1);
     files.push_back(overcounted);
     files.push_back(
-        FileBytes(std::filesystem::path(VELQUIN_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
+        FileBytes(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
     ExpectEachLeavesTheGame(files);
 }
 
@@ -792,7 +792,7 @@ TEST_F(SavedGameTest, OnlyPlainNamesWithinThePathLimitAreSaved) {
         EXPECT_FALSE(SaveGame(*play, name)) << name;
         EXPECT_FALSE(LoadGame(*play, name)) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VELQUIN_GAME_DIR) / "escape.sav"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "escape.sav"));
 }
 
 TEST_F(SavedGameTest, TheServicesSaveAndLoadOpeningAPlayModeFirst) {
