@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/captured_run.h"
@@ -143,15 +144,15 @@ TEST_F(MakeMapTest, AMapSavedByTiledConvertsToTheSameBytes) {
     if (!TiledIsInstalled()) {
         GTEST_SKIP() << "tiled is not installed (scripts/install-deps installs it)";
     }
-    // Tiled keeps Qt's runtime and settings files in these folders.
-    for (const char* folder : {"runtime", "config", "data", "cache"}) {
+    // Qt's runtime files and Tiled's settings go to private folders.
+    std::string environment = "QT_QPA_PLATFORM=offscreen";
+    for (const auto& [variable, folder] :
+         {std::pair{"XDG_RUNTIME_DIR", "runtime"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"}}) {
         fs::create_directory(work_ / folder);
         fs::permissions(work_ / folder, fs::perms::owner_all);
+        environment += std::string(" ") + variable + "=" + Quoted((work_ / folder).string());
     }
-    const std::string environment =
-        "XDG_RUNTIME_DIR=runtime XDG_CONFIG_HOME=config "
-        "XDG_DATA_HOME=data XDG_CACHE_HOME=cache "
-        "QT_QPA_PLATFORM=offscreen ";
     for (const std::string& path : {kSource + "/sample/maps/town.json", kShuffled}) {
         SCOPED_TRACE(path);
         // Exported beside the source copy, so that file properties, which
@@ -159,7 +160,7 @@ TEST_F(MakeMapTest, AMapSavedByTiledConvertsToTheSameBytes) {
         fs::copy_file(path, work_ / "source.json", fs::copy_options::overwrite_existing);
         fs::remove(work_ / "saved.json");
         const CapturedRun save =
-            Run(environment + "tiled --export-map json source.json saved.json");
+            Run(environment + " tiled --export-map json source.json saved.json");
         ASSERT_EQ(save.exitCode, 0) << save.err;
         const json source = json::parse(FileContents(work_ / "source.json"));
         const json saved = json::parse(FileContents(work_ / "saved.json"), nullptr, false);
