@@ -1,8 +1,12 @@
 #include "tools/map/tiled_map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,8 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-// Tiled keeps its flip flags in the top bits of a tile id.
-constexpr uint32_t kGidMask = 0x1fffffff;
+// Tiled keeps its flip and rotation flags in the top four bits of a tile id;
+// the map file has no room for them.
+constexpr uint32_t kGidFlipBits = 0xf0000000;
 
 struct SourceError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -22,17 +27,23 @@ struct SourceError : std::runtime_error {
     throw SourceError(what);
 }
 
-const json* FindProperty(const json& element, const std::string& name) {
+// The property record {"name", "type", "value"} of that name, or null.
+const json* FindPropertyRecord(const json& element, const std::string& name) {
     const auto properties = element.find("properties");
     if (properties == element.end()) {
         return nullptr;
     }
     for (const json& property : *properties) {
         if (property.at("name") == name) {
-            return &property.at("value");
+            return &property;
         }
     }
     return nullptr;
+}
+
+const json* FindProperty(const json& element, const std::string& name) {
+    const json* property = FindPropertyRecord(element, name);
+    return property != nullptr ? &property->at("value") : nullptr;
 }
 
 int32_t IntOf(const json& value) {
@@ -105,7 +116,6 @@ class Tilesets {
     }
 
     TileMeaning Meaning(uint32_t gid) const {
-        gid &= kGidMask;
         if (gid == 0) {
             return {};
         }
@@ -149,22 +159,36 @@ const json* FindChild(const json& group, const std::string& name) {
     return nullptr;
 }
 
+// One tile layer of a group: its cells, and "group/layer" for messages.
+struct TileLayerSource {
+    const json* layer;
+    std::string label;
+    int32_t width;
+};
+
 template <typename Cell>
-std::vector<Cell> GridOf(const json* tileLayer, size_t cells, Cell empty,
+std::vector<Cell> GridOf(const TileLayerSource& source, size_t cells, Cell empty,
                          Cell (*cellOf)(const TileMeaning&), const Tilesets& tilesets) {
     std::vector<Cell> grid(cells, empty);
-    if (tileLayer == nullptr) {
+    if (source.layer == nullptr) {
         return grid;
     }
-    if (tileLayer->value("encoding", "csv") != "csv") {
-        Fail("layer " + tileLayer->at("name").get<std::string>() + ": save layer data as CSV");
+    if (source.layer->value("encoding", "csv") != "csv") {
+        Fail("layer " + source.label + ": save layer data as CSV");
     }
-    const json& data = tileLayer->at("data");
+    const json& data = source.layer->at("data");
     if (data.size() != cells) {
-        Fail("layer " + tileLayer->at("name").get<std::string>() + ": wrong cell count");
+        Fail("layer " + source.label + ": wrong cell count");
     }
     for (size_t i = 0; i < cells; ++i) {
-        grid[i] = cellOf(tilesets.Meaning(data[i].get<uint32_t>()));
+        const uint32_t gid = data[i].get<uint32_t>();
+        if ((gid & kGidFlipBits) != 0) {
+            const size_t width = static_cast<size_t>(source.width);
+            Fail("layer " + source.label + ": the tile at column " + std::to_string(i % width) +
+                 ", row " + std::to_string(i / width) +
+                 " is flipped or rotated; maps keep tiles as drawn");
+        }
+        grid[i] = cellOf(tilesets.Meaning(gid));
     }
     return grid;
 }
@@ -176,57 +200,157 @@ uint8_t ValueCell(const TileMeaning& meaning) {
     return static_cast<uint8_t>(meaning.value);
 }
 
-MapProperty PropertyOf(const json& property) {
-    MapProperty result;
-    result.name = property.at("name").get<std::string>();
-    const std::string type = property.value("type", "string");
-    const json& value = property.at("value");
-    if (type == "string" || type == "file") {
-        result.type = kMapPropertyString;
-        result.text = value.get<std::string>();
-    } else if (type == "int" || type == "bool") {
-        result.type = kMapPropertyInteger;
-        result.value = IntOf(value);
-    } else {
-        Fail("property " + result.name + ": type " + type + " has no map form");
+// "object "old chest" (id 2)", the way messages name an object.
+std::string ObjectLabel(const json& object) {
+    const std::string name = object.value("name", "");
+    const std::string quoted = name.empty() ? "" : "\"" + name + "\" ";
+    return "object " + quoted + "(id " + std::to_string(object.value("id", 0)) + ")";
+}
+
+// The map type that a Tiled property type converts to, if it has one.
+std::optional<int32_t> MapTypeOf(const std::string& tiledType) {
+    if (tiledType == "int" || tiledType == "bool") {
+        return kMapPropertyInteger;
     }
+    if (tiledType == "string" || tiledType == "file") {
+        return kMapPropertyString;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> WholeNumberOf(const json& value) {
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<uint64_t>() <= INT32_MAX
+                          : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+    if (!fits) {
+        return std::nullopt;
+    }
+    return value.get<int32_t>();
+}
+
+// The source property as the kind's parameter wants it.
+MapProperty ParameterOf(const json& property, const KindParameter& parameter,
+                        const std::string& where) {
+    const std::string what = where + ": parameter " + parameter.name;
+    const std::string type = property.value("type", "string");
+    if (MapTypeOf(type) != parameter.type) {
+        Fail(what + " is " + (parameter.type == kMapPropertyString ? "a text" : "an integer") +
+             ", given a Tiled " + type);
+    }
+    const json& value = property.at("value");
+    MapProperty result;
+    result.name = parameter.name;
+    result.type = parameter.type;
+    if (parameter.type == kMapPropertyString) {
+        if (!value.is_string()) {
+            Fail(what + ": " + value.dump() + " is no text");
+        }
+        result.text = value.get<std::string>();
+        return result;
+    }
+    const std::optional<int32_t> number = WholeNumberOf(value);
+    if (!number) {
+        Fail(what + ": " + value.dump() + " is no 32-bit whole number");
+    }
+    result.value = *number;
     return result;
 }
 
+const KindDeclaration& KindNamed(const std::string& createName, const Kinds& kinds,
+                                 const std::string& where) {
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const KindDeclaration& k) {
+        return k.createName == createName;
+    });
+    if (kind == kinds.end()) {
+        Fail(where + ": no kinds table declares its type " + createName);
+    }
+    return *kind;
+}
+
+// The object's properties in the order its kind declares them, whatever
+// order the source keeps them in (Tiled sorts them by name).
+std::vector<MapProperty> ParametersOf(const json& object, const KindDeclaration& kind,
+                                      const std::string& where) {
+    std::vector<MapProperty> parameters;
+    for (const KindParameter& parameter : kind.parameters) {
+        const json* property = FindPropertyRecord(object, parameter.name);
+        if (property == nullptr) {
+            Fail(where + ": parameter " + parameter.name + " of " + kind.createName +
+                 " is missing");
+        }
+        parameters.push_back(ParameterOf(*property, parameter, where));
+    }
+    std::set<std::string> given;
+    for (const json& property : object.value("properties", json::array())) {
+        const std::string name = property.at("name").get<std::string>();
+        if (!given.insert(name).second) {
+            Fail(where + ": property " + name + " is given twice");
+        }
+        const bool declared =
+            std::any_of(kind.parameters.begin(), kind.parameters.end(),
+                        [&](const KindParameter& parameter) { return parameter.name == name; });
+        if (!declared) {
+            Fail(where + ": property " + name + " is no parameter of " + kind.createName);
+        }
+    }
+    return parameters;
+}
+
+MapObjectEntry EntryOf(const json& object, const Kinds& kinds, const std::string& where) {
+    MapObjectEntry entry;
+    // Tiled 1.9 renamed an object's type to its class.
+    entry.createName = object.value("type", "");
+    if (entry.createName.empty()) {
+        entry.createName = object.value("class", "");
+    }
+    entry.instanceName = object.value("name", "");
+    if (entry.createName.empty()) {
+        Fail(where + " has no type naming its Create export");
+    }
+    entry.properties = ParametersOf(object, KindNamed(entry.createName, kinds, where), where);
+    return entry;
+}
+
+// Tile objects stand on their bottom-left corner.
+MapPictureEntry PictureOf(const json& object, const Tilesets& tilesets,
+                          const std::vector<MapImageRecord>& images, const std::string& where) {
+    const uint32_t gid = object.at("gid").get<uint32_t>();
+    if ((gid & kGidFlipBits) != 0) {
+        Fail(where + " is a flipped tile; maps keep pictures as drawn");
+    }
+    MapPictureEntry picture;
+    picture.name = tilesets.ImageName(gid, images);
+    picture.x = static_cast<int32_t>(std::lround(object.at("x").get<double>()));
+    picture.y = static_cast<int32_t>(std::lround(object.at("y").get<double>())) -
+                static_cast<int32_t>(std::lround(object.value("height", 0.0)));
+    picture.drawKind = IntProperty(object, "drawkind", 1);
+    picture.ySortOffset = IntProperty(object, "ysort", 0);
+    return picture;
+}
+
 void AddObjects(const json& group, const Tilesets& tilesets,
-                const std::vector<MapImageRecord>& images, MapLayer& layer) {
+                const std::vector<MapImageRecord>& images, const Kinds& kinds, MapLayer& layer) {
     for (const json& object : group.value("objects", json::array())) {
-        const int32_t x = static_cast<int32_t>(std::lround(object.at("x").get<double>()));
-        const int32_t y = static_cast<int32_t>(std::lround(object.at("y").get<double>()));
+        const std::string where = ObjectLabel(object);
+        if (object.value("rotation", 0.0) != 0.0) {
+            Fail(where + " is rotated; maps keep objects upright");
+        }
         if (object.contains("gid")) {
-            // Tile objects stand on their bottom-left corner.
-            MapPictureEntry picture;
-            picture.name = tilesets.ImageName(object.at("gid").get<uint32_t>(), images);
-            picture.x = x;
-            picture.y = y - static_cast<int32_t>(std::lround(object.value("height", 0.0)));
-            picture.drawKind = IntProperty(object, "drawkind", 1);
-            picture.ySortOffset = IntProperty(object, "ysort", 0);
-            layer.pictures.push_back(picture);
-            continue;
+            layer.pictures.push_back(PictureOf(object, tilesets, images, where));
+        } else {
+            layer.objects.push_back(EntryOf(object, kinds, where));
         }
-        MapObjectEntry entry;
-        // Tiled 1.9 renamed an object's type to its class.
-        entry.createName = object.value("type", "");
-        if (entry.createName.empty()) {
-            entry.createName = object.value("class", "");
-        }
-        entry.instanceName = object.value("name", "");
-        if (entry.createName.empty()) {
-            Fail("object " + entry.instanceName + " has no type naming its Create export");
-        }
-        for (const json& property : object.value("properties", json::array())) {
-            entry.properties.push_back(PropertyOf(property));
-        }
-        layer.objects.push_back(entry);
     }
 }
 
-MapLayer LayerOf(const json& group, const MapFile& map, const Tilesets& tilesets) {
+MapLayer LayerOf(const json& group, const MapFile& map, const Tilesets& tilesets,
+                 const Kinds& kinds) {
     if (group.at("type") != "group") {
         Fail("top-level layer " + group.at("name").get<std::string>() +
              " must be a group of tiles, shapes, attributes and objects");
@@ -236,17 +360,18 @@ MapLayer LayerOf(const json& group, const MapFile& map, const Tilesets& tilesets
     layer.width = map.width;
     layer.height = map.height;
     const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
-    const json* tiles = FindChild(group, "tiles");
-    layer.tiles = GridOf<int16_t>(tiles, cells, -1, ImageCell, tilesets);
-    layer.shapes = GridOf<uint8_t>(FindChild(group, "shapes"), cells, 0, ValueCell, tilesets);
-    layer.attributes =
-        GridOf<uint8_t>(FindChild(group, "attributes"), cells, 0, ValueCell, tilesets);
+    const auto child = [&](const char* name) {
+        return TileLayerSource{FindChild(group, name), layer.name + "/" + name, map.width};
+    };
+    layer.tiles = GridOf<int16_t>(child("tiles"), cells, -1, ImageCell, tilesets);
+    layer.shapes = GridOf<uint8_t>(child("shapes"), cells, 0, ValueCell, tilesets);
+    layer.attributes = GridOf<uint8_t>(child("attributes"), cells, 0, ValueCell, tilesets);
     layer.parallaxX = group.value("parallaxx", 1.0f);
     layer.parallaxY = group.value("parallaxy", 1.0f);
     layer.clamp = IntProperty(group, "clamp", 0);
     layer.raise = IntProperty(group, "raise", 0);
     if (const json* objects = FindChild(group, "objects")) {
-        AddObjects(*objects, tilesets, map.images, layer);
+        AddObjects(*objects, tilesets, map.images, kinds, layer);
     }
     return layer;
 }
@@ -264,10 +389,22 @@ void CheckPlainNames(const MapFile& map) {
     }
 }
 
-MapFile Convert(const json& source) {
+// Map forms that the map file cannot keep.
+void CheckShape(const json& source) {
+    const std::string orientation = source.value("orientation", "orthogonal");
+    if (orientation != "orthogonal") {
+        Fail(orientation + " map: maps are orthogonal");
+    }
+    if (source.value("infinite", false)) {
+        Fail("infinite map: maps have a fixed size");
+    }
     if (source.at("tilewidth") != 16 || source.at("tileheight") != 16) {
         Fail("tiles must be 16 by 16 pixels");
     }
+}
+
+MapFile Convert(const json& source, const Kinds& kinds) {
+    CheckShape(source);
     MapFile map;
     map.width = source.at("width").get<int32_t>();
     map.height = source.at("height").get<int32_t>();
@@ -283,16 +420,16 @@ MapFile Convert(const json& source) {
     CheckPlainNames(map);
     const Tilesets tilesets(source, map.images);
     for (const json& group : source.at("layers")) {
-        map.layers.push_back(LayerOf(group, map, tilesets));
+        map.layers.push_back(LayerOf(group, map, tilesets, kinds));
     }
     return map;
 }
 
 }  // namespace
 
-std::optional<MapFile> ConvertTiledMap(const json& source, std::string& error) {
+std::optional<MapFile> ConvertTiledMap(const json& source, const Kinds& kinds, std::string& error) {
     try {
-        return Convert(source);
+        return Convert(source, kinds);
     } catch (const SourceError& failure) {
         error = failure.what();
     } catch (const json::exception& failure) {

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "program/world/maps/map.h"
+#include "tests/tools/map/tiled_sources.h"
 #include "tools/map/map_dump.h"
 #include "tools/map/map_writer.h"
 
@@ -14,18 +16,12 @@ namespace velquin {
 namespace {
 
 using nlohmann::json;
-
-json SampleSource() {
-    std::ifstream in(std::string(VELQUIN_SOURCE_DIR) + "/sample/maps/town.json");
-    return json::parse(in);
-}
-
-MapFile Converted(const json& source) {
-    std::string error;
-    std::optional<MapFile> map = tools::ConvertTiledMap(source, error);
-    EXPECT_TRUE(map) << error;
-    return map.value_or(MapFile{});
-}
+using testing::Chest;
+using testing::Converted;
+using testing::Grid;
+using testing::SampleSource;
+using testing::StandardKinds;
+using testing::TileObject;
 
 TEST(TiledMap, TheSampleMapConvertsAndDumpsTopLayerFirst) {
     const MapFile file = Converted(SampleSource());
@@ -74,6 +70,8 @@ TEST(TiledMap, RefusesSourcesItCannotConvert) {
     struct Case {
         const char* what;
         std::function<void(json&)> damage;
+        // Words the message must hold, such as the object and the parameter.
+        std::vector<std::string> mentions = {};
     };
     const Case cases[] = {
         {"external tileset",
@@ -86,13 +84,48 @@ TEST(TiledMap, RefusesSourcesItCannotConvert) {
         {"art set with a folder", [](json& s) { s["properties"][0]["value"] = "art/town"; }},
         {"unknown tile", [](json& s) { s["layers"][0]["layers"][0]["data"][0] = 99; }},
         {"no map size", [](json& s) { s.erase("width"); }},
+        {"isometric", [](json& s) { s["orientation"] = "isometric"; }, {"isometric"}},
+        {"staggered", [](json& s) { s["orientation"] = "staggered"; }, {"staggered"}},
+        {"hexagonal", [](json& s) { s["orientation"] = "hexagonal"; }, {"hexagonal"}},
+        {"infinite", [](json& s) { s["infinite"] = true; }, {"infinite"}},
+        {"tile flipped across",
+         [](json& s) { Grid(s, "tiles")["data"][1] = 0x80000000u | 1u; },
+         {"tiles", "column 1, row 0", "flipped"}},
+        {"tile flipped upside down",
+         [](json& s) {
+             json& data = Grid(s, "tiles")["data"];
+             data[s["width"].get<size_t>()] = 0x40000000u | data[0].get<uint32_t>();
+         },
+         {"tiles", "column 0, row 1"}},
+        {"shape rotated",
+         [](json& s) {
+             json& data = Grid(s, "shapes")["data"];
+             data[0] = 0x20000000u | data[0].get<uint32_t>();
+         },
+         {"shapes", "column 0, row 0"}},
+        {"hexagonal rotation bit",
+         [](json& s) { Grid(s, "attributes")["data"][2] = 0x10000000u | 5u; },
+         {"attributes", "column 2, row 0"}},
+        {"flipped tile object",
+         [](json& s) {
+             json& tree = TileObject(s);
+             tree["gid"] = 0x80000000u | tree["gid"].get<uint32_t>();
+         },
+         {"flipped"}},
+        {"rotated tile object", [](json& s) { TileObject(s)["rotation"] = 90; }, {"rotated"}},
+        {"rotated object",
+         [](json& s) { Chest(s)["rotation"] = 45.5; },
+         {"\"old chest\"", "rotated"}},
     };
     for (const Case& c : cases) {
         json source = SampleSource();
         c.damage(source);
         std::string error;
-        EXPECT_FALSE(tools::ConvertTiledMap(source, error)) << c.what;
+        EXPECT_FALSE(tools::ConvertTiledMap(source, StandardKinds(), error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        for (const std::string& word : c.mentions) {
+            EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;
+        }
     }
 }
 
