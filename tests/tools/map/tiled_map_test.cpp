@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -20,11 +21,14 @@ using testing::Chest;
 using testing::Converted;
 using testing::Grid;
 using testing::SampleSource;
+using testing::SmallTown;
+
+const std::filesystem::path kSampleMaps = std::filesystem::path(VELQUIN_SOURCE_DIR) / "sample/maps";
 using testing::StandardKinds;
 using testing::TileObject;
 
-TEST(TiledMap, TheSampleMapConvertsAndDumpsTopLayerFirst) {
-    const MapFile file = Converted(SampleSource());
+TEST(TiledMap, ASmallTownConvertsAndDumpsTopLayerFirst) {
+    const MapFile file = Converted(SmallTown());
     std::optional<MapFile> read = ReadMapFile(tools::WriteMapFile(file));
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, file);
@@ -55,7 +59,7 @@ TEST(TiledMap, TheSampleMapConvertsAndDumpsTopLayerFirst) {
 
 TEST(TiledMap, FillsGridsFromTilesShapesAndAttributes) {
     Map map(nullptr);
-    map.Load(Converted(SampleSource()));
+    map.Load(Converted(SmallTown()));
     // The path on row 8 is stone with attribute 1; the pond is water, solid, on rows 3 to 5.
     EXPECT_EQ(map.GetMaterialAt(5 * 16, 8 * 16, 0), 2);
     EXPECT_EQ(map.GetTileAttribute(5 * 16, 8 * 16, 0), 1);
@@ -64,6 +68,52 @@ TEST(TiledMap, FillsGridsFromTilesShapesAndAttributes) {
     EXPECT_EQ(map.GetCollisionShape(15 * 16, 4 * 16, 0), 4);
     EXPECT_EQ(map.GetCollisionShape(2 * 16, 2 * 16, 0), 0);
     EXPECT_EQ(map.GetCollisionShape(2 * 16, 2 * 16, 1), 0);
+}
+
+// The value of a Tiled custom property, null when there is none.
+json PropertyOf(const json& element, const std::string& name) {
+    for (const json& property : element.value("properties", json::array())) {
+        if (property.at("name") == name) {
+            return property.at("value");
+        }
+    }
+    return nullptr;
+}
+
+// Tiled opens the sample town with its pictures: every tile names its PNG
+// source beside the map, and the engine's picture in its "name" property.
+TEST(TiledMap, TheSampleTownShowsItsSourcePicturesInTiledAndNamesTheEnginesInTheMap) {
+    const json source = SampleSource();
+    std::vector<std::string> engineNames;
+    int valueTilesets = 0;
+    for (const json& tileset : source.at("tilesets")) {
+        const json& tiles = tileset.at("tiles");
+        if (PropertyOf(tileset, "values") == true) {
+            ++valueTilesets;
+            ASSERT_EQ(tiles.size(), 16u);
+            for (size_t id = 0; id < tiles.size(); ++id) {
+                EXPECT_EQ(tiles[id].at("id"), id);
+                const std::string image = "values/value" + std::to_string(id) + ".png";
+                EXPECT_EQ(tiles[id].at("image"), image);
+                EXPECT_TRUE(std::filesystem::is_regular_file(kSampleMaps / image)) << image;
+            }
+            continue;
+        }
+        for (const json& tile : tiles) {
+            const std::string image = tile.at("image");
+            EXPECT_EQ(std::filesystem::path(image).extension(), ".png") << image;
+            EXPECT_TRUE(std::filesystem::is_regular_file(kSampleMaps / image)) << image;
+            const json name = PropertyOf(tile, "name");
+            ASSERT_TRUE(name.is_string()) << image << " has no engine name";
+            engineNames.push_back(name);
+        }
+    }
+    EXPECT_EQ(valueTilesets, 1);
+    const MapFile file = Converted(source);
+    ASSERT_EQ(file.images.size(), engineNames.size());
+    for (size_t i = 0; i < engineNames.size(); ++i) {
+        EXPECT_EQ(file.images[i].name, engineNames[i]);
+    }
 }
 
 TEST(TiledMap, RefusesSourcesItCannotConvert) {
@@ -118,7 +168,7 @@ TEST(TiledMap, RefusesSourcesItCannotConvert) {
          {"\"old chest\"", "rotated"}},
     };
     for (const Case& c : cases) {
-        json source = SampleSource();
+        json source = SmallTown();
         c.damage(source);
         std::string error;
         EXPECT_FALSE(tools::ConvertTiledMap(source, StandardKinds(), error)) << c.what;

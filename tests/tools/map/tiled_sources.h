@@ -1,6 +1,7 @@
-// Tiled map sources for the converter's tests: the sample town, a small map
-// whose objects keep their properties in a shuffled order, the standard
-// plug-in's kinds, and ways to reach the parts of a source that tests damage.
+// Tiled map sources for the converter's tests: the sample town, a small town,
+// a small map whose objects keep their properties in a shuffled order, the
+// standard plug-in's kinds, and ways to reach the parts of a source that tests
+// damage.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,12 @@ inline std::string SourceText(const std::string& path) {
 
 inline json SampleSource() {
     return json::parse(SourceText("sample/maps/town.json"));
+}
+
+// A town of 24 by 16 tiles in two layers, with a tree picture and a chest; its
+// tiles name their pictures by file name alone.
+inline json SmallTown() {
+    return json::parse(SourceText("tests/tools/map/small_town.json"));
 }
 
 // A small map whose objects keep their properties in neither declared nor

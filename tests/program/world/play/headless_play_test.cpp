@@ -1,11 +1,14 @@
-// The real program started headless, with a play mode on the sample map
-// stepped for a thousand steps.
+// The real program started headless, with a play mode on the sample map:
+// stepped for a thousand steps, and its frames as the camera moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "program/main/startup.h"
+#include "program/platform/sprites/sprite_cache.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 #include "tests/program/world/play/play_fixture.h"
@@ -36,6 +39,29 @@ class HeadlessPlayTest : public ::testing::Test {
         Platform() = PlatformState{};
         os::FreezeClock(false);
     }
+
+    // Starts the program and a play mode with the PlayTester player, and runs
+    // the frame that switches it to the sample map.
+    void ShowSampleMap() {
+        ASSERT_TRUE(StartGame(nullptr));
+        ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
+        GetEngineServices().OpenPlayMode(0, 0);
+        play_ = CurrentPlayMode();
+        ASSERT_NE(play_, nullptr);
+        Program().modeManager->Update();
+        play_->MakeCurrent();
+        town_ = GetEngineServices().LoadMap("town.map");
+        ASSERT_NE(town_, 0u);
+        Program().requestedMap = town_;
+        // The switch to the map starts the clock over: the next step is due two
+        // steps after it.
+        os::AdvanceClock(StepClock::kStepMs + 1);
+        Program().modeManager->Update();
+        ASSERT_EQ(Program().shownMap, town_);
+    }
+
+    PlayMode* play_ = nullptr;
+    uint32_t town_ = 0;
 };
 
 // One line per object: handle, class, instance and map.
@@ -73,22 +99,11 @@ std::string DumpPlugins(PlayMode& play) {
 }
 
 TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
-    ASSERT_TRUE(StartGame(nullptr));
-    ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
-    GetEngineServices().OpenPlayMode(0, 0);
-    PlayMode* play = CurrentPlayMode();
-    ASSERT_NE(play, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowSampleMap());
+    PlayMode* play = play_;
+    const uint32_t town = town_;
     ModeManager& manager = *Program().modeManager;
-    manager.Update();
-    play->MakeCurrent();
-    const uint32_t town = GetEngineServices().LoadMap("town.map");
-    ASSERT_NE(town, 0u);
-    Program().requestedMap = town;
-    // The switch to the map starts the clock over: the next step is due two
-    // steps after it. Frames then come a step apart, each 1 ms past the due time.
-    os::AdvanceClock(StepClock::kStepMs + 1);
-    manager.Update();
-    ASSERT_EQ(Program().shownMap, town);
+    // Frames come a step apart, each 1 ms past the due time.
     os::AdvanceClock(StepClock::kStepMs + 1 + StepClock::kStepMs);
     TakeLog();
 
@@ -109,6 +124,139 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     EXPECT_EQ(DumpPlugins(*play), "");
     ASSERT_NE(CurrentDrawLayers(), nullptr);
     EXPECT_EQ(CurrentDrawLayers()->TreeCount(), 4);
+}
+
+// A frame's pixels, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+Picture PictureOf(Surface& surface) {
+    Picture picture{surface.width, surface.height, {}};
+    for (int y = 0; y < surface.height; ++y) {
+        for (int x = 0; x < surface.width; ++x) {
+            picture.pixels.push_back(surface.GetPixelChecked(x, y));
+        }
+    }
+    return picture;
+}
+
+// What the map's layers above the ground cover of a frame whose view starts
+// at that point: their tiles drawn alone, with their own parallax.
+Picture UpperLayers(Map& map, const ViewRect& view, int width, int height) {
+    std::unique_ptr<Surface> cover(CreateMemorySurface(width, height, 16));
+    cover->Clear(0);
+    for (int layer = 1; layer < map.LayerCount(); ++layer) {
+        int x = view.left;
+        int y = view.top;
+        map.DrawLayer(cover.get(), x, y, layer, os::GetTickCount());
+    }
+    return PictureOf(*cover);
+}
+
+struct Point {
+    int32_t x, y;
+};
+
+TEST_F(HeadlessPlayTest, TheSampleTownFillsTheFrameAndScrollsWithTheCamera) {
+    // Camera centres inside the town, and a move that is no whole number of
+    // tiles, so that the tiles' own pattern cannot pass for it.
+    constexpr Point kFirst{600, 260};
+    constexpr Point kSecond{694, 318};
+    // Frames come a little more than a step apart; the water's four frames
+    // of 250 ms repeat each second.
+    constexpr uint32_t kFrameMs = StepClock::kStepMs + 7;
+    constexpr uint32_t kWaterCycleMs = 1000;
+    constexpr int kMaxFrames = 200;
+    // The status bar's panel stands a couple of rows above the bottom edge.
+    constexpr int kStatusBarMargin = 8;
+    ASSERT_NO_FATAL_FAILURE(ShowSampleMap());
+    const EngineServices& services = GetEngineServices();
+    ModeManager& manager = *Program().modeManager;
+    Surface* back = Platform().memoryDisplay->GetBackBuffer();
+    Surface* screen = Platform().screenDisplay->GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(screen, nullptr);
+    const auto frame = [&] {
+        os::AdvanceClock(kFrameMs);
+        manager.Update();
+    };
+    // The frame presented on the screen, drawn over a back buffer cleared to
+    // black, so that whatever the town leaves undrawn stays black.
+    const auto shot = [&] {
+        back->Clear(0);
+        manager.Update();
+        return PictureOf(*screen);
+    };
+    const auto settle = [&] {
+        for (int count = 0;
+             count < kMaxFrames && (services.IsFading() || services.IsCameraScrolling()); ++count) {
+            frame();
+        }
+        ASSERT_FALSE(services.IsFading());
+        ASSERT_FALSE(services.IsCameraScrolling());
+        // One frame more: the world step after the camera came to rest queues
+        // the map pictures of the new view.
+        frame();
+    };
+
+    services.SetCamera(kFirst.x, kFirst.y, town_);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    os::AdvanceClock(kFrameMs);
+    const uint32_t firstTime = os::GetTickCount();
+    const Picture first = shot();
+    const ViewRect firstView = play_->View();
+
+    services.ScrollCameraTo(kSecond.x, kSecond.y, town_);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    os::AdvanceClock(kWaterCycleMs - (os::GetTickCount() - firstTime) % kWaterCycleMs);
+    const Picture second = shot();
+    const ViewRect secondView = play_->View();
+
+    const int width = first.width;
+    const int height = first.height;
+    ASSERT_EQ(width, Platform().config.screenWidth);
+    ASSERT_EQ(height, Platform().config.screenHeight);
+    for (const Picture* picture : {&first, &second}) {
+        EXPECT_EQ(std::count(picture->pixels.begin(), picture->pixels.end(), 0u), 0)
+            << "black pixels: the town does not fill the frame";
+    }
+    const int dx = secondView.left - firstView.left;
+    const int dy = secondView.top - firstView.top;
+    EXPECT_EQ(dx, kSecond.x - kFirst.x);
+    EXPECT_EQ(dy, kSecond.y - kFirst.y);
+    EXPECT_NE(first.pixels, second.pixels);
+
+    // Where both frames show the ground, the second shows what the first
+    // showed the camera's offset further on. The layers above move with their
+    // own parallax, and the status bar stands still at the bottom.
+    Map* town = play_->Tables().maps->MapOf(town_);
+    ASSERT_NE(town, nullptr);
+    const Picture firstCover = UpperLayers(*town, firstView, width, height);
+    const Picture secondCover = UpperLayers(*town, secondView, width, height);
+    Surface* panel = play_->Sprites()->LoadImage("status bar.pcx", false);
+    ASSERT_NE(panel, nullptr);
+    const int groundRows = height - panel->height - kStatusBarMargin;
+    play_->Sprites()->ReleaseImage(panel);
+    int compared = 0;
+    int moved = 0;
+    for (int y = 0; y + dy < groundRows; ++y) {
+        for (int x = 0; x + dx < width; ++x) {
+            if (secondCover.At(x, y) != 0 || firstCover.At(x + dx, y + dy) != 0) {
+                continue;
+            }
+            ++compared;
+            moved += second.At(x, y) == first.At(x + dx, y + dy) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(compared, (width - dx) * (groundRows - dy) / 2);
+    EXPECT_EQ(moved, compared);
 }
 
 }  // namespace

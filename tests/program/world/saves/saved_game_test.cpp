@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -27,6 +28,7 @@
 #include "program/world/animations/image_table.h"
 #include "program/world/inventory/inventory_manager.h"
 #include "program/world/inventory/inventory_table.h"
+#include "program/world/maps/map_file.h"
 #include "program/world/objects/message_queue.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
@@ -365,11 +367,21 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
     ASSERT_NE(Maps(play).Get(3), nullptr);
     EXPECT_EQ(Maps(play).Get(3)->fileName, "town.map");
     EXPECT_EQ(Maps(play).UseCountOf(3), 2);
-    EXPECT_EQ(Maps(play).MapOf(3)->Width(), 24) << "read from its file again";
+    // The sample town as its file holds it: the load reads it again and
+    // brings back its pictures, which the save does not hold.
+    const std::optional<MapFile> town =
+        ReadMapFile(FileBytes(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / "town.map"));
+    ASSERT_TRUE(town);
+    size_t townPictures = 0;
+    for (const MapLayer& layer : town->layers) {
+        townPictures += layer.pictures.size();
+    }
+    ASSERT_GT(townPictures, 0u);
+    EXPECT_EQ(Maps(play).MapOf(3)->Width(), town->width) << "read from its file again";
     ASSERT_NE(Maps(play).Get(4), nullptr);
     EXPECT_EQ(Maps(play).Get(4)->fileName, "nowhere.map");
     EXPECT_EQ(Maps(play).UseCountOf(4), 1);
-    EXPECT_EQ(play->Pictures().Size(), 1u) << "the town's tree";
+    EXPECT_EQ(play->Pictures().Size(), townPictures) << "the town's pictures";
 
     const VariableTable& game = *tables.variables;
     EXPECT_EQ(game.Count(), 5u);
@@ -546,8 +558,8 @@ TEST_F(UnsoundSaveTest, RandomBytesAndForeignFilesChangeNothing) {
     Bytes overcounted = sound;
     overcounted[0] = static_cast<uint8_t>(overcounted[0] + 1);
     files.push_back(overcounted);
-    files.push_back(
-        FileBytes(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / WriteProbeMap("foreign", {})));
+    files.push_back(FileBytes(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" /
+                              WriteProbeMap("foreign", {})));
     ExpectEachLeavesTheGame(files);
 }
 
@@ -792,7 +804,8 @@ TEST_F(SavedGameTest, OnlyPlainNamesWithinThePathLimitAreSaved) {
         EXPECT_FALSE(SaveGame(*play, name)) << name;
         EXPECT_FALSE(LoadGame(*play, name)) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "escape.sav"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "escape.sav"));
 }
 
 TEST_F(SavedGameTest, TheServicesSaveAndLoadOpeningAPlayModeFirst) {
