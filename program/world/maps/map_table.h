@@ -51,6 +51,9 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
     // gives an empty map.
     Loaded Load(const char* fileName);
     // (The saved table loads through HandleTable::Load.)
+    // Takes the maps a saved table was loaded into (see TakeEntries); each is
+    // read again with this table's pictures.
+    bool TakeLoaded(MapTable& from);
     // One use less; nothing is freed here.
     void Release(uint32_t handle);
     // Every map used no more, in ascending handle order: `dropping` runs with
@@ -73,8 +76,8 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
   protected:
     // u32 name length, the name after the string substitution, u32 use
     // count; loading reads the map file again.
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MapHolder>& entry) override;
-    bool SaveEntry(const MapHolder& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MapHolder>& entry) override;
+    void SaveEntry(const MapHolder& entry, SaveBuffer& out) const override;
 
   private:
     template <typename Visit>

@@ -44,8 +44,8 @@ class MessageTable : public HandleTableOf<MessageRecord> {
     ~MessageTable() override;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
-    bool SaveEntry(const MessageRecord& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
+    void SaveEntry(const MessageRecord& entry, SaveBuffer& out) const override;
 };
 
 // Saved form of a queue: u32 count, then the message handles from head to
@@ -59,8 +59,8 @@ class MessageQueueTable : public HandleTableOf<MessageQueue> {
     ~MessageQueueTable() override;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageQueue>& entry) override;
-    bool SaveEntry(const MessageQueue& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MessageQueue>& entry) override;
+    void SaveEntry(const MessageQueue& entry, SaveBuffer& out) const override;
     void DestroyEntry(MessageQueue* entry) override;
 };
 

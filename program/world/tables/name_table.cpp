@@ -86,12 +86,12 @@ const char* NameTable::TextOf(uint32_t handle) const {
     return name != nullptr ? name->Text() : nullptr;
 }
 
-bool NameTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<NameString>& entry) {
+bool NameTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<NameString>& entry) {
     uint32_t capacity = 0;
     uint32_t length = 0;
     std::string text;
-    if (!ReadU32(file, capacity) || !ReadU32(file, length) || capacity < length ||
-        capacity > NameString::kMaxCapacity || !ReadText(file, length, text)) {
+    if (!ReadU32(in, capacity) || !ReadU32(in, length) || capacity < length ||
+        capacity > NameString::kMaxCapacity || !ReadText(in, length, text)) {
         return false;
     }
     ScrambleBytes(text.data(), text.size());
@@ -103,10 +103,10 @@ bool NameTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<NameString>& ent
     return entry->Reserve(capacity);
 }
 
-bool NameTable::SaveEntry(const NameString& entry, FILE* file) const {
+void NameTable::SaveEntry(const NameString& entry, SaveBuffer& out) const {
     const char* text = entry.Text();
-    return WriteU32(file, entry.GetCapacity()) &&
-           WriteScrambledText(file, text != nullptr ? text : "");
+    out.U32(entry.GetCapacity());
+    out.ScrambledText(text != nullptr ? text : "");
 }
 
 }  // namespace velquin

@@ -48,8 +48,8 @@ class NameTable : public HandleTableOf<NameString> {
     const char* TextOf(uint32_t handle) const;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<NameString>& entry) override;
-    bool SaveEntry(const NameString& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<NameString>& entry) override;
+    void SaveEntry(const NameString& entry, SaveBuffer& out) const override;
 };
 
 }  // namespace velquin

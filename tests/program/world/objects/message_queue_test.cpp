@@ -25,9 +25,11 @@ using Lines = std::vector<std::string>;
 
 // The world's names, objects, messages and queues, as a saved game holds them.
 std::string SavedWorld(const testing::WorldSet& world) {
-    return testing::WrittenBytes([&world](FILE* file) {
-        return world.names.Save(file) && world.objects.Save(file) && world.messages.Save(file) &&
-               world.queues.Save(file);
+    return testing::WrittenBytes([&world](SaveBuffer& out) {
+        world.names.Save(out);
+        world.objects.Save(out);
+        world.messages.Save(out);
+        world.queues.Save(out);
     });
 }
 
@@ -35,9 +37,9 @@ std::string SavedWorld(const testing::WorldSet& world) {
 // their kinds still find every table.
 bool LoadWorld(testing::WorldSet& world, const std::string& bytes) {
     world.objects.Clear();
-    return testing::ReadFromBytes(bytes, [&world](FILE* file) {
-        return world.names.Load(file) && world.objects.Load(file) && world.messages.Load(file) &&
-               world.queues.Load(file);
+    return testing::ReadFromBytes(bytes, [&world](ByteReader& in) {
+        return world.names.Load(in) && world.objects.Load(in) && world.messages.Load(in) &&
+               world.queues.Load(in);
     });
 }
 
@@ -231,24 +233,15 @@ class SavedMessages : public ::testing::Test {
     }
 
     std::string SavedBytes() const {
-        FILE* file = std::tmpfile();
-        std::string bytes;
-        if (messages_.Save(file) && queues_.Save(file)) {
-            bytes.resize(static_cast<size_t>(std::ftell(file)));
-            std::rewind(file);
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        }
-        std::fclose(file);
-        return bytes;
+        return testing::WrittenBytes([this](SaveBuffer& out) {
+            messages_.Save(out);
+            queues_.Save(out);
+        });
     }
 
     bool LoadBytes(const std::string& bytes) {
-        FILE* file = std::tmpfile();
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::rewind(file);
-        const bool loaded = messages_.Load(file) && queues_.Load(file);
-        std::fclose(file);
-        return loaded;
+        return testing::ReadFromBytes(
+            bytes, [this](ByteReader& in) { return messages_.Load(in) && queues_.Load(in); });
     }
 
     static std::string GoldenBytes() {

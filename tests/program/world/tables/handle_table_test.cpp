@@ -185,13 +185,11 @@ class SpawningTable : public HandleTableOf<Marked> {
     std::vector<uint32_t> discarded;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t /*handle*/, std::unique_ptr<Marked>& entry) override {
+    bool LoadEntry(ByteReader& in, uint32_t /*handle*/, std::unique_ptr<Marked>& entry) override {
         entry = std::make_unique<Marked>();
-        return ReadU32(file, entry->mark);
+        return ReadU32(in, entry->mark);
     }
-    bool SaveEntry(const Marked& entry, FILE* file) const override {
-        return WriteU32(file, entry.mark);
-    }
+    void SaveEntry(const Marked& entry, SaveBuffer& out) const override { out.U32(entry.mark); }
     void DestroyEntry(Marked* entry) override {
         destroyed.push_back(entry->mark);
         if (spawns > 0) {
