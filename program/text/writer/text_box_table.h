@@ -15,7 +15,8 @@ namespace velquin {
 template <typename Entry>
 class UnsavedTableOf : public HandleTableOf<Entry> {
   protected:
-    bool LoadEntry(ByteReader& /*in*/, uint32_t /*handle*/, std::unique_ptr<Entry>& entry) override {
+    bool LoadEntry(ByteReader& /*in*/, uint32_t /*handle*/,
+                   std::unique_ptr<Entry>& entry) override {
         entry.reset();
         return true;
     }

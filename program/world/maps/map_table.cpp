@@ -119,7 +119,11 @@ bool MapTable::LoadEntry(ByteReader& in, uint32_t /*handle*/, std::unique_ptr<Ma
         return false;
     }
     auto holder = std::make_unique<MapHolder>(art_);
-    holder->Load(name.c_str());
+    if (savedMaps_ == SavedMaps::kRead) {
+        holder->Load(name.c_str());
+    } else {
+        holder->fileName = std::move(name);
+    }
     holder->useCount = static_cast<int32_t>(useCount);
     entry = std::move(holder);
     return true;

@@ -43,7 +43,13 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
         bool created = false;
     };
 
-    explicit MapTable(MapArt* art) : art_(art) {}
+    // Whether a saved table's maps are read from their files as it loads.
+    enum class SavedMaps { kRead, kNamesOnly };
+
+    // A table whose saved maps load as kNamesOnly holds their names and use
+    // counts alone, until a table that reads them takes them (TakeLoaded).
+    explicit MapTable(MapArt* art, SavedMaps savedMaps = SavedMaps::kRead)
+        : art_(art), savedMaps_(savedMaps) {}
     ~MapTable() override;
 
     // The map of exactly that name (letter case counts) gains a use; else a
@@ -52,7 +58,7 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
     Loaded Load(const char* fileName);
     // (The saved table loads through HandleTable::Load.)
     // Takes the maps a saved table was loaded into (see TakeEntries); each is
-    // read again with this table's pictures.
+    // read (again) from its file with this table's pictures.
     bool TakeLoaded(MapTable& from);
     // One use less; nothing is freed here.
     void Release(uint32_t handle);
@@ -84,6 +90,7 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
     void ForEachHolder(Visit&& visit) const;
 
     MapArt* art_;
+    SavedMaps savedMaps_;
 };
 
 }  // namespace velquin

@@ -282,7 +282,8 @@ void GameObjectTable::StartLoad() {
     loadExports_.clear();
 }
 
-bool GameObjectTable::LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<GameObject>& entry) {
+bool GameObjectTable::LoadEntry(ByteReader& in, uint32_t handle,
+                                std::unique_ptr<GameObject>& entry) {
     SavedRecord image;
     if (!ReadImage(in, image)) {
         return false;

@@ -135,8 +135,8 @@ bool ForEachSectionPair(const WorldSections& a, const WorldSections& b, Step&& s
            step(a.gameVariables, b.gameVariables) &&
            step(a.settingsVariables, b.settingsVariables) && step(a.names, b.names) &&
            step(a.animations, b.animations) && step(a.images, b.images) &&
-           step(a.objects, b.objects) && step(a.messages, b.messages) &&
-           step(a.queues, b.queues) && step(a.inventories, b.inventories);
+           step(a.objects, b.objects) && step(a.messages, b.messages) && step(a.queues, b.queues) &&
+           step(a.inventories, b.inventories);
 }
 
 // Runs `step` on each section in file order while it succeeds.
@@ -230,7 +230,8 @@ constexpr const char* kSectionNames[] = {
 // plug-ins loaded.
 class SpareWorld {
   public:
-    SpareWorld() : plugins_(LoadedPlugins()), maps_(nullptr) {}
+    // The maps are read from their files once, as the running world takes them.
+    SpareWorld() : plugins_(LoadedPlugins()), maps_(nullptr, MapTable::SavedMaps::kNamesOnly) {}
     ~SpareWorld() {
         // Queues take their messages from the current table when they go.
         CurrentTablesScope current(Tables());
@@ -418,7 +419,7 @@ std::vector<uint8_t> ReadWholeFile(FILE* file) {
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() ? bytes
-                                                                            : std::vector<uint8_t>{};
+                                                                           : std::vector<uint8_t>{};
 }
 
 // The folder's entry for a renamed file reaches the disk too.

@@ -53,6 +53,19 @@ bool NameString::Reserve(uint32_t capacity) {
     return true;
 }
 
+bool NameString::AssignSaved(std::span<const uint8_t> saved, uint32_t capacity) {
+    const auto length = static_cast<uint32_t>(saved.size());
+    if (capacity < length || capacity > kMaxCapacity ||
+        std::ranges::find(saved, uint8_t{0}) != saved.end()) {
+        return false;
+    }
+    std::unique_ptr<char[]> buffer = ZeroedBuffer(capacity);
+    CopyText(buffer.get(), reinterpret_cast<const char*>(saved.data()), length);
+    ScrambleBytes(buffer.get(), length);
+    TakeBuffer(std::move(buffer), capacity);
+    return true;
+}
+
 bool NameString::Append(const char* text) {
     const uint32_t length = GetLength();
     const uint32_t added = LengthOf(text);
@@ -89,18 +102,16 @@ const char* NameTable::TextOf(uint32_t handle) const {
 bool NameTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<NameString>& entry) {
     uint32_t capacity = 0;
     uint32_t length = 0;
-    std::string text;
-    if (!ReadU32(in, capacity) || !ReadU32(in, length) || capacity < length ||
-        capacity > NameString::kMaxCapacity || !ReadText(in, length, text)) {
+    if (!ReadU32(in, capacity) || !ReadU32(in, length)) {
         return false;
     }
-    ScrambleBytes(text.data(), text.size());
-    if (text.find('\0') != std::string::npos) {
+    const std::span<const uint8_t> saved = in.Bytes(length);
+    auto name = std::make_unique<NameString>();
+    if (!in.Ok() || !name->AssignSaved(saved, capacity)) {
         return false;
     }
-    entry = std::make_unique<NameString>();
-    entry->Assign(text.c_str());
-    return entry->Reserve(capacity);
+    entry = std::move(name);
+    return true;
 }
 
 void NameTable::SaveEntry(const NameString& entry, SaveBuffer& out) const {

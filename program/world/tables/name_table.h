@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "program/world/tables/handle_table.h"
 
@@ -20,6 +21,11 @@ class NameString {
     // A zero-filled buffer of n + 1 bytes holding the text, cut to n bytes;
     // false (and nothing changed) above kMaxCapacity.
     bool Reserve(uint32_t capacity);
+    // The text that the string substitution turned into `saved`, in a
+    // zero-filled buffer of capacity + 1 bytes; false (and nothing changed)
+    // when the text would hold a zero byte or the capacity is below its
+    // length or above kMaxCapacity.
+    bool AssignSaved(std::span<const uint8_t> saved, uint32_t capacity);
     // The text followed by the added one, the capacity raised to fit both;
     // false (and nothing changed) when that would pass kMaxCapacity.
     bool Append(const char* text);

@@ -25,7 +25,8 @@ bool IsKnownType(uint32_t type) {
 void WriteValue(SaveBuffer& out, const Variable& variable) {
     switch (variable.type) {
         case kTextVariable:
-            out.ScrambledText(variable.text ? std::string_view(*variable.text) : std::string_view());
+            out.ScrambledText(variable.text ? std::string_view(*variable.text)
+                                            : std::string_view());
             return;
         case kIntVariable:
             out.U32(static_cast<uint32_t>(variable.intValue));

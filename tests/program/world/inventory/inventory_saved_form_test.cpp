@@ -18,7 +18,8 @@ using Bytes = std::string;
 class File {
   public:
     explicit File(const Bytes& bytes)
-        : bytes_(bytes), reader_({reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}) {}
+        : bytes_(bytes),
+          reader_({reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 

@@ -203,6 +203,31 @@ TEST_F(PlayTest, TheSavedTableLoadsEveryMapAgainUnderItsHandle) {
     EXPECT_EQ(loaded.GridOf(map)->HighestLayer(), 4);
 }
 
+TEST_F(PlayTest, ANamesOnlyTableReadsNoMapUntilATableThatReadsTakesIt) {
+    PlayMode* play = OpenPlay();
+    play->MakeCurrent();
+    const std::string name = WriteProbeMap("saved", {});
+    const uint32_t map = services().LoadMap(name.c_str());
+    services().LoadMap(name.c_str());
+    SaveBuffer out;
+    Maps(play).Save(out);
+    ByteReader in(out.Contents());
+    MapTable spare(nullptr, MapTable::SavedMaps::kNamesOnly);
+    ASSERT_TRUE(static_cast<HandleTable&>(spare).Load(in));
+    EXPECT_EQ(spare.UseCountOf(map), 2);
+    EXPECT_EQ(spare.MapOf(map)->LayerCount(), 0);
+    EXPECT_EQ(spare.GridOf(map), nullptr);
+    MapTable taking(nullptr);
+    taking.Load("kept");
+    ASSERT_TRUE(taking.TakeLoaded(spare));
+    EXPECT_EQ(spare.LiveCount(), 0u);
+    EXPECT_EQ(taking.LiveCount(), 1u);
+    EXPECT_EQ(taking.Get(map)->fileName, name);
+    EXPECT_EQ(taking.UseCountOf(map), 2);
+    EXPECT_EQ(taking.MapOf(map)->LayerCount(), 4);
+    EXPECT_EQ(taking.GridOf(map)->HighestLayer(), 4);
+}
+
 TEST(MapTableTest, ADamagedSavedTableLeavesTheTableAsItWas) {
     MapTable maps(nullptr);
     const uint32_t kept = maps.Load("kept").handle;

@@ -237,5 +237,34 @@ TEST(HandleTable, ALoadEndsAndIsRefusedWhenDestroyedEntriesMakeNewOnesForEver) {
     EXPECT_EQ(table.LiveCount(), 0u);
 }
 
+TEST(HandleTable, TakingALoadedTableActsAsLoadingItAndEmptiesTheOther) {
+    const std::string bytes = SavedMarks({50, 60, 70});
+    SpawningTable spare;
+    ASSERT_TRUE(LoadTableBytes(spare, bytes));
+    spare.Remove(30);
+    SpawningTable loaded;
+    ASSERT_TRUE(LoadTableBytes(loaded, SavedTableBytes(spare)));
+    SpawningTable table;
+    table.AddMark(1);
+    ASSERT_TRUE(table.TakeLoaded(spare));
+    EXPECT_EQ(table.destroyed, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(SavedTableBytes(table), SavedTableBytes(loaded));
+    EXPECT_EQ(table.AddMark(80), loaded.AddMark(80)) << "the same free handles, in the same order";
+    EXPECT_EQ(spare.LiveCount(), 0u);
+    EXPECT_EQ(spare.Capacity(), HandleTable::kInitialCapacity);
+    EXPECT_EQ(spare.AddMark(90), 31u);
+}
+
+TEST(HandleTable, ATableThatCannotBeEmptiedTakesNothing) {
+    SpawningTable spare;
+    ASSERT_TRUE(LoadTableBytes(spare, SavedMarks({50})));
+    SpawningTable table;
+    table.AddMark(1);
+    table.spawns = std::numeric_limits<int>::max();
+    EXPECT_FALSE(table.TakeLoaded(spare));
+    EXPECT_EQ(SavedTableBytes(spare), SavedMarks({50}));
+    table.spawns = 0;
+}
+
 }  // namespace
 }  // namespace velquin
