@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "program/world/tables/handle_table.h"
 
@@ -14,6 +15,11 @@ class NameString {
   public:
     // The largest capacity a name takes: larger requests and saved names are refused.
     static constexpr uint32_t kMaxCapacity = uint32_t{1} << 24;
+
+    NameString() = default;
+    // Short texts live in the record itself (see inline_).
+    NameString(const NameString&) = delete;
+    NameString& operator=(const NameString&) = delete;
 
     // A copy of the text, the capacity its length; null leaves the name
     // without text and the capacity as it was.
@@ -32,14 +38,22 @@ class NameString {
     // Both texts exist and are equal byte for byte.
     bool Equals(const char* text) const;
 
-    const char* Text() const { return text_.get(); }
+    const char* Text() const { return text_; }
     uint32_t GetCapacity() const { return capacity_; }
     uint32_t GetLength() const;
 
   private:
-    void TakeBuffer(std::unique_ptr<char[]> buffer, uint32_t capacity);
+    static constexpr uint32_t kInlineCapacity = 23;
 
-    std::unique_ptr<char[]> text_;
+    // Makes the buffer a zero-filled one of capacity + 1 bytes that begins
+    // with `first` and then `second`; either may lie in the current buffer.
+    void Rebuild(uint32_t capacity, std::string_view first, std::string_view second = {});
+
+    // Names up to kInlineCapacity use this buffer and no allocation of their
+    // own: a world holds thousands of short names.
+    char inline_[kInlineCapacity + 1] = {};
+    std::unique_ptr<char[]> heap_;
+    char* text_ = nullptr;
     uint32_t capacity_ = 0;
 };
 
