@@ -14,11 +14,16 @@ void MessageQueue::Push(uint32_t message) {
 }
 
 uint32_t MessageQueue::Pop() {
-    if (handles_.empty()) {
+    if (head_ == handles_.size()) {
         return 0;
     }
-    const uint32_t message = handles_.front();
-    handles_.pop_front();
+    const uint32_t message = handles_[head_++];
+    // The popped handles go once they are half the vector, so that a queue
+    // that never quite empties does not grow.
+    if (head_ * 2 >= handles_.size()) {
+        handles_.erase(handles_.begin(), handles_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
     return message;
 }
 

@@ -3,12 +3,15 @@
 // take their waiting messages with them, and the saved form of both tables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "program/world/objects/message_queue.h"
 #include "tests/program/world/probe_fixture.h"
@@ -52,6 +55,28 @@ class Messages : public testing::ProbeTest {
         return queues().Get(objects().Get(object)->messageQueue)->Handles().front();
     }
 };
+
+TEST(MessageQueue, PopsInPushOrderWhilePushesAndPopsInterleave) {
+    MessageQueue queue;
+    std::vector<uint32_t> popped;
+    uint32_t next = 1;
+    for (int round = 0; round < 20; ++round) {
+        for (int push = 0; push < 3; ++push) {
+            queue.Push(next++);
+        }
+        popped.push_back(queue.Pop());
+        popped.push_back(queue.Pop());
+    }
+    EXPECT_EQ(queue.Handles().size(), 20u);
+    EXPECT_EQ(queue.Handles().front(), 41u);
+    while (const uint32_t handle = queue.Pop()) {
+        popped.push_back(handle);
+    }
+    std::vector<uint32_t> expected(60);
+    std::iota(expected.begin(), expected.end(), 1u);
+    EXPECT_EQ(popped, expected);
+    EXPECT_TRUE(queue.Handles().empty());
+}
 
 TEST_F(Messages, PostedMessagesArriveInPostingOrderBeforeTheReceiversCalc) {
     const uint32_t probe = CreateProbe("");
@@ -272,7 +297,9 @@ TEST_F(SavedMessages, LoadTheGoldenFileBack) {
     ASSERT_NE(messages_.Get(30), nullptr);
     EXPECT_FALSE(messages_.Get(30)->name.has_value());
     ASSERT_NE(queues_.Get(31), nullptr);
-    EXPECT_EQ(queues_.Get(31)->Handles(), (std::deque<uint32_t>{31, 30}));
+    const std::span<const uint32_t> waiting = queues_.Get(31)->Handles();
+    EXPECT_EQ(std::vector<uint32_t>(waiting.begin(), waiting.end()),
+              (std::vector<uint32_t>{31, 30}));
     EXPECT_TRUE(queues_.Get(30)->Handles().empty());
     EXPECT_EQ(SavedBytes(), GoldenBytes());
 }
