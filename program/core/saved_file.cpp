@@ -14,21 +14,6 @@ uint32_t LittleEndianU32(const uint8_t* bytes) {
 
 }  // namespace
 
-void SaveBuffer::U32(uint32_t value) {
-    const uint8_t bytes[4] = {
-        static_cast<uint8_t>(value),
-        static_cast<uint8_t>(value >> 8),
-        static_cast<uint8_t>(value >> 16),
-        static_cast<uint8_t>(value >> 24),
-    };
-    bytes_.insert(bytes_.end(), bytes, bytes + sizeof bytes);
-}
-
-void SaveBuffer::Bytes(const void* data, size_t length) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), bytes, bytes + length);
-}
-
 void SaveBuffer::Zeros(size_t length) {
     bytes_.resize(bytes_.size() + length, 0);
 }

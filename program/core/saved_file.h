@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,8 +19,24 @@ namespace velquin {
 // whole of it in a file.
 class SaveBuffer {
   public:
-    void U32(uint32_t value);
-    void Bytes(const void* data, size_t length);
+    SaveBuffer() { bytes_.reserve(kFirstReserve); }
+
+    void U32(uint32_t value) {
+        const uint8_t bytes[4] = {
+            static_cast<uint8_t>(value),
+            static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24),
+        };
+        Bytes(bytes, sizeof bytes);
+    }
+    void Bytes(const void* data, size_t length) {
+        if (length > 0) {
+            const size_t start = bytes_.size();
+            bytes_.resize(start + length);
+            std::memcpy(bytes_.data() + start, data, length);
+        }
+    }
     void Zeros(size_t length);
     // A length, then the text's bytes after the string substitution; the text
     // itself is left as it is.
@@ -28,6 +45,9 @@ class SaveBuffer {
     std::span<const uint8_t> Contents() const { return bytes_; }
 
   private:
+    // Enough for a small world's save without growing.
+    static constexpr size_t kFirstReserve = size_t{64} << 10;
+
     std::vector<uint8_t> bytes_;
 };
 

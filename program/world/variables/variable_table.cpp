@@ -1,5 +1,6 @@
 #include "program/world/variables/variable_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,9 @@ size_t BucketOf(std::string_view name) {
 bool IsEmpty(const char* text) {
     return text == nullptr || *text == '\0';
 }
+
+// A name's length, the type and a one-byte value.
+constexpr size_t kSmallestSaved = 4 + 4 + 1;
 
 bool IsKnownType(uint32_t type) {
     return type <= kFloatVariable;
@@ -194,6 +198,9 @@ bool VariableTable::Load(ByteReader& in) {
         return false;
     }
     VariableTable loaded;
+    // Each saved variable takes at least kSmallestSaved bytes, so a damaged
+    // count reserves no more than the bytes could hold.
+    loaded.index_.reserve(std::min<size_t>(count, in.Remaining() / kSmallestSaved));
     for (uint32_t i = 0; i < count; ++i) {
         if (!loaded.ReadVariable(in)) {
             return false;
