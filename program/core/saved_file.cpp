@@ -7,27 +7,61 @@ namespace {
 
 constexpr size_t kReadPiece = 4096;
 
+uint32_t LittleEndianU32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
 }  // namespace
 
-bool WriteU32(FILE* file, uint32_t value) {
-    const uint8_t bytes[4] = {
-        static_cast<uint8_t>(value),
-        static_cast<uint8_t>(value >> 8),
-        static_cast<uint8_t>(value >> 16),
-        static_cast<uint8_t>(value >> 24),
-    };
-    return WriteBytes(file, bytes, sizeof bytes);
+void SaveBuffer::Zeros(size_t length) {
+    bytes_.resize(bytes_.size() + length, 0);
 }
 
-bool WriteBytes(FILE* file, const void* data, size_t length) {
-    return length == 0 || std::fwrite(data, 1, length, file) == length;
+void SaveBuffer::ScrambledText(std::string_view text) {
+    U32(static_cast<uint32_t>(text.size()));
+    const size_t start = bytes_.size();
+    Bytes(text.data(), text.size());
+    ScrambleBytes(bytes_.data() + start, text.size());
 }
 
-bool WriteScrambledText(FILE* file, std::string_view text) {
-    std::string copy(text);
-    ScrambleBytes(copy.data(), copy.size());
-    return WriteU32(file, static_cast<uint32_t>(copy.size())) &&
-           WriteBytes(file, copy.data(), copy.size());
+bool ReadU32(ByteReader& in, uint32_t& value) {
+    const std::span<const uint8_t> bytes = in.Bytes(4);
+    if (bytes.empty()) {
+        return false;
+    }
+    value = LittleEndianU32(bytes.data());
+    return true;
+}
+
+bool ReadBytes(ByteReader& in, void* data, size_t length) {
+    const std::span<const uint8_t> bytes = in.Bytes(length);
+    if (!in.Ok()) {
+        return false;
+    }
+    if (length > 0) {
+        std::memcpy(data, bytes.data(), length);
+    }
+    return true;
+}
+
+bool ReadText(ByteReader& in, uint32_t length, std::string& bytes) {
+    const std::span<const uint8_t> text = in.Bytes(length);
+    if (!in.Ok()) {
+        bytes.clear();
+        return false;
+    }
+    bytes.assign(reinterpret_cast<const char*>(text.data()), text.size());
+    return true;
+}
+
+bool ReadScrambledText(ByteReader& in, std::string& text) {
+    uint32_t length = 0;
+    if (!ReadU32(in, length) || !ReadText(in, length, text)) {
+        return false;
+    }
+    ScrambleBytes(text.data(), text.size());
+    return text.find('\0') == std::string::npos;
 }
 
 bool ReadU32(FILE* file, uint32_t& value) {
@@ -35,8 +69,7 @@ bool ReadU32(FILE* file, uint32_t& value) {
     if (!ReadBytes(file, bytes, sizeof bytes)) {
         return false;
     }
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    value = LittleEndianU32(bytes);
     return true;
 }
 
@@ -57,15 +90,6 @@ bool ReadText(FILE* file, uint32_t length, std::string& bytes) {
         remaining -= piece;
     }
     return true;
-}
-
-bool ReadScrambledText(FILE* file, std::string& text) {
-    uint32_t length = 0;
-    if (!ReadU32(file, length) || !ReadText(file, length, text)) {
-        return false;
-    }
-    ScrambleBytes(text.data(), text.size());
-    return text.find('\0') == std::string::npos;
 }
 
 }  // namespace velquin

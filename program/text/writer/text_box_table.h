@@ -15,11 +15,12 @@ namespace velquin {
 template <typename Entry>
 class UnsavedTableOf : public HandleTableOf<Entry> {
   protected:
-    bool LoadEntry(FILE* /*file*/, uint32_t /*handle*/, std::unique_ptr<Entry>& entry) override {
+    bool LoadEntry(ByteReader& /*in*/, uint32_t /*handle*/,
+                   std::unique_ptr<Entry>& entry) override {
         entry.reset();
         return true;
     }
-    bool SaveEntry(const Entry& /*entry*/, FILE* /*file*/) const override { return true; }
+    void SaveEntry(const Entry& /*entry*/, SaveBuffer& /*out*/) const override {}
 };
 
 struct TextBoxHolder {

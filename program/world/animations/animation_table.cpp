@@ -6,9 +6,9 @@
 
 namespace velquin {
 
-bool AnimationTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<Animation>& entry) {
+bool AnimationTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<Animation>& entry) {
     std::string name;
-    if (!ReadScrambledText(file, name)) {
+    if (!ReadScrambledText(in, name)) {
         return false;
     }
     entry = std::make_unique<Animation>();
@@ -16,8 +16,8 @@ bool AnimationTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<Animation>&
     return true;
 }
 
-bool AnimationTable::SaveEntry(const Animation& entry, FILE* file) const {
-    return WriteScrambledText(file, entry.Player().GetFileName());
+void AnimationTable::SaveEntry(const Animation& entry, SaveBuffer& out) const {
+    out.ScrambledText(entry.Player().GetFileName());
 }
 
 }  // namespace velquin

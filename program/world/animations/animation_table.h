@@ -16,8 +16,8 @@ namespace velquin {
 // damaged entry.
 class AnimationTable : public HandleTableOf<Animation> {
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<Animation>& entry) override;
-    bool SaveEntry(const Animation& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<Animation>& entry) override;
+    void SaveEntry(const Animation& entry, SaveBuffer& out) const override;
 };
 
 }  // namespace velquin

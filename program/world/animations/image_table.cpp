@@ -38,10 +38,10 @@ Surface* BlankImage(SpriteCache& cache, uint32_t width, uint32_t height) {
     return image;
 }
 
-bool LoadBlankRecord(FILE* file, std::unique_ptr<ImageRecord>& entry) {
+bool LoadBlankRecord(ByteReader& in, std::unique_ptr<ImageRecord>& entry) {
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!ReadU32(file, width) || !ReadU32(file, height) || width > ImageTable::kMaxBlankSide ||
+    if (!ReadU32(in, width) || !ReadU32(in, height) || width > ImageTable::kMaxBlankSide ||
         height > ImageTable::kMaxBlankSide) {
         return false;
     }
@@ -54,9 +54,9 @@ bool LoadBlankRecord(FILE* file, std::unique_ptr<ImageRecord>& entry) {
     return true;
 }
 
-bool LoadFileRecord(FILE* file, uint32_t length, std::unique_ptr<ImageRecord>& entry) {
+bool LoadFileRecord(ByteReader& in, uint32_t length, std::unique_ptr<ImageRecord>& entry) {
     std::string name;
-    if (!ReadText(file, length, name)) {
+    if (!ReadText(in, length, name)) {
         return false;
     }
     ScrambleBytes(name.data(), name.size());
@@ -76,22 +76,23 @@ ImageTable::~ImageTable() {
     Clear();
 }
 
-bool ImageTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<ImageRecord>& entry) {
+bool ImageTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<ImageRecord>& entry) {
     uint32_t length = 0;
-    if (!ReadU32(file, length)) {
+    if (!ReadU32(in, length)) {
         return false;
     }
-    return length > 0 ? LoadFileRecord(file, length, entry) : LoadBlankRecord(file, entry);
+    return length > 0 ? LoadFileRecord(in, length, entry) : LoadBlankRecord(in, entry);
 }
 
-bool ImageTable::SaveEntry(const ImageRecord& entry, FILE* file) const {
+void ImageTable::SaveEntry(const ImageRecord& entry, SaveBuffer& out) const {
     if (entry.name && entry.notSaved == 0) {
-        return WriteScrambledText(file, *entry.name);
+        out.ScrambledText(*entry.name);
+        return;
     }
     const bool sized = entry.notSaved == 0 && entry.image != nullptr;
-    return WriteU32(file, 0) &&
-           WriteU32(file, sized ? static_cast<uint32_t>(entry.image->width) : 0) &&
-           WriteU32(file, sized ? static_cast<uint32_t>(entry.image->height) : 0);
+    out.U32(0);
+    out.U32(sized ? static_cast<uint32_t>(entry.image->width) : 0);
+    out.U32(sized ? static_cast<uint32_t>(entry.image->height) : 0);
 }
 
 void ImageTable::DestroyEntry(ImageRecord* entry) {

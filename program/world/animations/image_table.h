@@ -33,8 +33,8 @@ class ImageTable : public HandleTableOf<ImageRecord> {
     ~ImageTable() override;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<ImageRecord>& entry) override;
-    bool SaveEntry(const ImageRecord& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<ImageRecord>& entry) override;
+    void SaveEntry(const ImageRecord& entry, SaveBuffer& out) const override;
     // Gives the image back to the sprite cache.
     void DestroyEntry(ImageRecord* entry) override;
 };

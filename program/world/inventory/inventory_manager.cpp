@@ -70,9 +70,9 @@ Surface* IconTarget() {
     return display != nullptr ? display->GetBackBuffer() : nullptr;
 }
 
-bool ReadI32(FILE* file, int32_t& value) {
+bool ReadI32(ByteReader& in, int32_t& value) {
     uint32_t bits = 0;
-    const bool read = ReadU32(file, bits);
+    const bool read = ReadU32(in, bits);
     value = static_cast<int32_t>(bits);
     return read;
 }
@@ -286,19 +286,20 @@ InventoryItem* InventoryManager::FindItem(std::string_view name) const {
     return found != items_.end() ? found->get() : nullptr;
 }
 
-bool InventoryManager::Save(FILE* file) const {
-    bool written = WriteU32(file, owner_) && WriteU32(file, static_cast<uint32_t>(items_.size()));
+void InventoryManager::Save(SaveBuffer& out) const {
+    out.U32(owner_);
+    out.U32(static_cast<uint32_t>(items_.size()));
     for (const auto& item : items_) {
-        written = written && WriteScrambledText(file, item->record.name) &&
-                  WriteU32(file, static_cast<uint32_t>(item->count)) &&
-                  WriteBytes(file, &item->equipped, 1) && WriteU32(file, item->object);
+        out.ScrambledText(item->record.name);
+        out.U32(static_cast<uint32_t>(item->count));
+        out.Bytes(&item->equipped, 1);
+        out.U32(item->object);
     }
-    return written;
 }
 
-bool InventoryManager::Load(FILE* file) {
+bool InventoryManager::Load(ByteReader& in) {
     uint32_t count = 0;
-    if (!ReadU32(file, owner_) || !ReadU32(file, count)) {
+    if (!ReadU32(in, owner_) || !ReadU32(in, count)) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -306,8 +307,8 @@ bool InventoryManager::Load(FILE* file) {
         int32_t itemCount = 0;
         uint8_t equipped = 0;
         uint32_t object = 0;
-        if (!ReadScrambledText(file, name) || !ReadI32(file, itemCount) ||
-            !ReadBytes(file, &equipped, 1) || !ReadU32(file, object)) {
+        if (!ReadScrambledText(in, name) || !ReadI32(in, itemCount) ||
+            !ReadBytes(in, &equipped, 1) || !ReadU32(in, object)) {
             return false;
         }
         AddItem(name, itemCount);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,9 @@
 #include "program/world/inventory/item_table.h"
 
 namespace velquin {
+
+class ByteReader;
+class SaveBuffer;
 
 inline constexpr const char* kInventoryPlugin = "inventory.dll";
 inline constexpr const char* kInventoryItemKind = "CreateInventoryItem";
@@ -82,13 +84,13 @@ class InventoryManager {
 
     // u32 owner, u32 item count, then per item: the name as a u32 length and
     // substituted bytes, i32 count, u8 equipped, u32 object.
-    bool Save(FILE* file) const;
+    void Save(SaveBuffer& out) const;
     // Reads a saved inventory, adding each item again from the item table; a
     // name the table no longer holds is passed over. An item's object must be
     // one the item kind made for that item, found in the current object
     // table: of its class, named after the item and on no map. False when the
     // saved form is cut short or damaged, or an item names any other object.
-    bool Load(FILE* file);
+    bool Load(ByteReader& in);
     // "LOAD" to the object of every equipped item, once the world it belongs
     // to is in place.
     void NotifyEquippedItems() const;

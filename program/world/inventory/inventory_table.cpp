@@ -16,9 +16,9 @@ void InventoryTable::StartLoad() {
     claimedObjects_.clear();
 }
 
-bool InventoryTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<InventoryManager>& entry) {
+bool InventoryTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<InventoryManager>& entry) {
     std::unique_ptr<InventoryManager> loaded = InventoryManager::ForLoading();
-    if (!loaded->Load(file) || !ClaimItemObjects(*loaded)) {
+    if (!loaded->Load(in) || !ClaimItemObjects(*loaded)) {
         loaded->Disown();
         return false;
     }
@@ -37,8 +37,8 @@ bool InventoryTable::ClaimItemObjects(const InventoryManager& inventory) {
     return true;
 }
 
-bool InventoryTable::SaveEntry(const InventoryManager& entry, FILE* file) const {
-    return entry.Save(file);
+void InventoryTable::SaveEntry(const InventoryManager& entry, SaveBuffer& out) const {
+    entry.Save(out);
 }
 
 void InventoryTable::DiscardLoadedEntry(InventoryManager* entry) {

@@ -26,8 +26,9 @@ class InventoryTable : public HandleTableOf<InventoryManager> {
     void StartLoad() override;
     // A saved inventory naming an item object that an inventory read before
     // it in the same table names too is damaged: only one may destroy it.
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<InventoryManager>& entry) override;
-    bool SaveEntry(const InventoryManager& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle,
+                   std::unique_ptr<InventoryManager>& entry) override;
+    void SaveEntry(const InventoryManager& entry, SaveBuffer& out) const override;
     void DiscardLoadedEntry(InventoryManager* entry) override;
 
   private:

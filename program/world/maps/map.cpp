@@ -208,6 +208,11 @@ void Map::CopyLayerParallax(int destination, int source) {
     to.parallaxY = from.parallaxY;
 }
 
+void Map::SetArt(MapArt* art) {
+    Free();
+    art_ = art;
+}
+
 void Map::Free() {
     if (art_ != nullptr) {
         art_->ReleaseSpriteSet(artSetSprites_);

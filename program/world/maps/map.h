@@ -73,6 +73,8 @@ class Map {
     // Builds the map from a file already read.
     void Load(MapFile file);
     void Free();
+    // Frees the map; the pictures of its next read come from `art`.
+    void SetArt(MapArt* art);
 
     // Draws one layer's tiles at the view origin (x, y), which comes back moved
     // by the layer's parallax and clamp. `time` in ms runs the animated tiles.

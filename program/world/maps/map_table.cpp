@@ -46,6 +46,18 @@ MapTable::Loaded MapTable::Load(const char* fileName) {
     return loaded;
 }
 
+bool MapTable::TakeLoaded(MapTable& from) {
+    if (!TakeEntries(from)) {
+        return false;
+    }
+    ForEachHolder([this](uint32_t, MapHolder& holder) {
+        const std::string name = holder.fileName;
+        holder.map.SetArt(art_);
+        holder.Load(name.c_str());
+    });
+    return true;
+}
+
 void MapTable::Release(uint32_t handle) {
     if (MapHolder* holder = Get(handle)) {
         --holder->useCount;
@@ -100,22 +112,26 @@ int32_t MapTable::UseCountOf(uint32_t handle) const {
     return holder != nullptr ? holder->useCount : 0;
 }
 
-bool MapTable::LoadEntry(FILE* file, uint32_t /*handle*/, std::unique_ptr<MapHolder>& entry) {
+bool MapTable::LoadEntry(ByteReader& in, uint32_t /*handle*/, std::unique_ptr<MapHolder>& entry) {
     std::string name;
     uint32_t useCount = 0;
-    if (!ReadScrambledText(file, name) || !ReadU32(file, useCount)) {
+    if (!ReadScrambledText(in, name) || !ReadU32(in, useCount)) {
         return false;
     }
     auto holder = std::make_unique<MapHolder>(art_);
-    holder->Load(name.c_str());
+    if (savedMaps_ == SavedMaps::kRead) {
+        holder->Load(name.c_str());
+    } else {
+        holder->fileName = std::move(name);
+    }
     holder->useCount = static_cast<int32_t>(useCount);
     entry = std::move(holder);
     return true;
 }
 
-bool MapTable::SaveEntry(const MapHolder& entry, FILE* file) const {
-    return WriteScrambledText(file, entry.fileName) &&
-           WriteU32(file, static_cast<uint32_t>(entry.useCount));
+void MapTable::SaveEntry(const MapHolder& entry, SaveBuffer& out) const {
+    out.ScrambledText(entry.fileName);
+    out.U32(static_cast<uint32_t>(entry.useCount));
 }
 
 }  // namespace velquin

@@ -43,7 +43,13 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
         bool created = false;
     };
 
-    explicit MapTable(MapArt* art) : art_(art) {}
+    // Whether a saved table's maps are read from their files as it loads.
+    enum class SavedMaps { kRead, kNamesOnly };
+
+    // A table whose saved maps load as kNamesOnly holds their names and use
+    // counts alone, until a table that reads them takes them (TakeLoaded).
+    explicit MapTable(MapArt* art, SavedMaps savedMaps = SavedMaps::kRead)
+        : art_(art), savedMaps_(savedMaps) {}
     ~MapTable() override;
 
     // The map of exactly that name (letter case counts) gains a use; else a
@@ -51,6 +57,9 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
     // gives an empty map.
     Loaded Load(const char* fileName);
     // (The saved table loads through HandleTable::Load.)
+    // Takes the maps a saved table was loaded into (see TakeEntries); each is
+    // read (again) from its file with this table's pictures.
+    bool TakeLoaded(MapTable& from);
     // One use less; nothing is freed here.
     void Release(uint32_t handle);
     // Every map used no more, in ascending handle order: `dropping` runs with
@@ -73,14 +82,15 @@ class MapTable : public HandleTableOf<MapHolder>, public ObjectCollisions {
   protected:
     // u32 name length, the name after the string substitution, u32 use
     // count; loading reads the map file again.
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MapHolder>& entry) override;
-    bool SaveEntry(const MapHolder& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MapHolder>& entry) override;
+    void SaveEntry(const MapHolder& entry, SaveBuffer& out) const override;
 
   private:
     template <typename Visit>
     void ForEachHolder(Visit&& visit) const;
 
     MapArt* art_;
+    SavedMaps savedMaps_;
 };
 
 }  // namespace velquin

@@ -29,17 +29,6 @@ Function FindExportAs(const char* name) {
     return reinterpret_cast<Function>(LoadedPlugins().FindExport(name));
 }
 
-// Binds the handler to the export that the name handle names, when that
-// export is named for the handler's role.
-template <typename Function>
-void BindHandler(uint32_t name, std::string_view role, Function& handler) {
-    const NameTable* names = CurrentWorldTables().names;
-    const char* text = names != nullptr ? names->TextOf(name) : nullptr;
-    if (text != nullptr && std::string_view(text).starts_with(role)) {
-        handler = FindExportAs<Function>(text);
-    }
-}
-
 // The saved record, field by field; pointers are written as 0.
 struct SavedRecord {
     uint32_t words[17];
@@ -76,32 +65,38 @@ void ApplyImage(const SavedRecord& image, GameObject& record) {
     record.map = w[16];
 }
 
-bool ReadImage(FILE* file, SavedRecord& image) {
-    return std::ranges::all_of(image.words, [file](uint32_t& word) { return ReadU32(file, word); });
+bool ReadImage(ByteReader& in, SavedRecord& image) {
+    return std::ranges::all_of(image.words, [&in](uint32_t& word) { return ReadU32(in, word); });
 }
 
-bool WriteImage(FILE* file, const SavedRecord& image) {
-    return std::ranges::all_of(image.words, [file](uint32_t word) { return WriteU32(file, word); });
+void WriteImage(SaveBuffer& out, const SavedRecord& image) {
+    for (const uint32_t word : image.words) {
+        out.U32(word);
+    }
 }
 
-bool ReadPrivateBlock(FILE* file, GameObject& record) {
+bool ReadPrivateBlock(ByteReader& in, GameObject& record) {
     if (record.privateSize > GameObjectTable::kMaxPrivateSize) {
         return false;
     }
     if (record.privateSize == 0) {
         return true;
     }
+    // Checked before the block is made, so a damaged size allocates nothing.
+    if (in.Remaining() < record.privateSize) {
+        return false;
+    }
     record.privateData = std::malloc(record.privateSize);
-    return record.privateData != nullptr && ReadBytes(file, record.privateData, record.privateSize);
+    return record.privateData != nullptr && ReadBytes(in, record.privateData, record.privateSize);
 }
 
-bool WritePrivateBlock(FILE* file, const GameObject& record) {
+void WritePrivateBlock(SaveBuffer& out, const GameObject& record) {
     if (record.privateData != nullptr) {
-        return WriteBytes(file, record.privateData, record.privateSize);
+        out.Bytes(record.privateData, record.privateSize);
+        return;
     }
     // A kind that claims a block it has not made: the saved form still holds the size.
-    const std::vector<uint8_t> zeros(record.privateSize, 0);
-    return WriteBytes(file, zeros.data(), zeros.size());
+    out.Zeros(record.privateSize);
 }
 
 }  // namespace
@@ -145,11 +140,32 @@ int32_t SendMessageToObject(uint32_t object, const char* message, int32_t sender
                               : 0;
 }
 
-void BindObjectHandlers(GameObject* record) {
-    BindHandler(record->createName, "Create", record->create);
-    BindHandler(record->calcName, "Calc", record->calc);
-    BindHandler(record->destroyName, "Destroy", record->destroy);
-    BindHandler(record->messageName, "Message", record->message);
+// Binds the handler to the export that the name handle names, when that
+// export is named for the handler's role. Exports that are not found are not
+// kept, so that each miss is looked up (and logged) again.
+template <typename Function>
+void GameObjectTable::BindHandler(uint32_t name, std::string_view role, Function& handler) {
+    const NameTable* names = CurrentWorldTables().names;
+    const char* text = names != nullptr ? names->TextOf(name) : nullptr;
+    if (text == nullptr || !std::string_view(text).starts_with(role)) {
+        return;
+    }
+    const auto known = loadExports_.find(std::string_view(text));
+    void* address = known != loadExports_.end() ? known->second : nullptr;
+    if (address == nullptr) {
+        address = LoadedPlugins().FindExport(text);
+        if (address != nullptr) {
+            loadExports_.emplace(text, address);
+        }
+    }
+    handler = reinterpret_cast<Function>(address);
+}
+
+void GameObjectTable::BindHandlers(GameObject& record) {
+    BindHandler(record.createName, "Create", record.create);
+    BindHandler(record.calcName, "Calc", record.calc);
+    BindHandler(record.destroyName, "Destroy", record.destroy);
+    BindHandler(record.messageName, "Message", record.message);
 }
 
 GameObjectTable::~GameObjectTable() {
@@ -254,20 +270,33 @@ void GameObjectTable::RemoveObjectsOfMap(uint32_t map) {
     }
 }
 
-bool GameObjectTable::LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<GameObject>& entry) {
+bool GameObjectTable::TakeLoaded(GameObjectTable& from) {
+    if (!TakeEntries(from)) {
+        return false;
+    }
+    unownedBlocks_.merge(from.unownedBlocks_);
+    return true;
+}
+
+void GameObjectTable::StartLoad() {
+    loadExports_.clear();
+}
+
+bool GameObjectTable::LoadEntry(ByteReader& in, uint32_t handle,
+                                std::unique_ptr<GameObject>& entry) {
     SavedRecord image;
-    if (!ReadImage(file, image)) {
+    if (!ReadImage(in, image)) {
         return false;
     }
     auto record = std::make_unique<GameObject>();
     ApplyImage(image, *record);
     record->handle = handle;
-    if (!ReadPrivateBlock(file, *record)) {
+    if (!ReadPrivateBlock(in, *record)) {
         std::free(record->privateData);
         return false;
     }
     record->services = &GetEngineServices();
-    BindObjectHandlers(record.get());
+    BindHandlers(*record);
     if (record->destroy == nullptr && record->privateData != nullptr) {
         unownedBlocks_.emplace(record.get(), record->privateData);
     }
@@ -275,8 +304,9 @@ bool GameObjectTable::LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<Gam
     return true;
 }
 
-bool GameObjectTable::SaveEntry(const GameObject& entry, FILE* file) const {
-    return WriteImage(file, RecordImage(entry)) && WritePrivateBlock(file, entry);
+void GameObjectTable::SaveEntry(const GameObject& entry, SaveBuffer& out) const {
+    WriteImage(out, RecordImage(entry));
+    WritePrivateBlock(out, entry);
 }
 
 void GameObjectTable::DestroyEntry(GameObject* entry) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "plugins/include/create_params.h"
@@ -50,20 +53,38 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     // Empties the collision grids, then removes every object of the map; map
     // 0 removes nothing.
     void RemoveObjectsOfMap(uint32_t map);
+    // Takes the objects a saved table was loaded into (see TakeEntries),
+    // with the private blocks the table frees for them.
+    bool TakeLoaded(GameObjectTable& from);
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<GameObject>& entry) override;
-    bool SaveEntry(const GameObject& entry, FILE* file) const override;
+    void StartLoad() override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<GameObject>& entry) override;
+    void SaveEntry(const GameObject& entry, SaveBuffer& out) const override;
     void DestroyEntry(GameObject* entry) override;
     void DiscardLoadedEntry(GameObject* entry) override;
 
   private:
     bool NameMatches(uint32_t name, const char* filter) const;
+    // Looks the four handlers up by the export names the record holds.
+    void BindHandlers(GameObject& record);
+    template <typename Function>
+    void BindHandler(uint32_t name, std::string_view role, Function& handler);
+
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
 
     ObjectCollisions* collisions_ = nullptr;
     // Loaded records without a Destroy handler, and the private block the
     // load made for each: no kind frees it, so the table does.
     std::unordered_map<const GameObject*, void*> unownedBlocks_;
+    // The exports found during the current load, by name: the loaded plug-ins
+    // do not change while one table loads, and most objects share handlers.
+    std::unordered_map<std::string, void*, NameHash, std::equal_to<>> loadExports_;
 };
 
 // Watches one record: Alive() turns false once the record is destroyed, so
@@ -92,7 +113,5 @@ int32_t CallMessageHandler(GameObject* record, const char* message, int32_t send
 // tables current; 0 without object.
 int32_t SendMessageToObject(uint32_t object, const char* message, int32_t sender,
                             MessageValue value);
-// Looks the four handlers up by the export names the record holds.
-void BindObjectHandlers(GameObject* record);
 
 }  // namespace velquin

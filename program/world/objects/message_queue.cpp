@@ -14,11 +14,16 @@ void MessageQueue::Push(uint32_t message) {
 }
 
 uint32_t MessageQueue::Pop() {
-    if (handles_.empty()) {
+    if (head_ == handles_.size()) {
         return 0;
     }
-    const uint32_t message = handles_.front();
-    handles_.pop_front();
+    const uint32_t message = handles_[head_++];
+    // The popped handles go once they are half the vector, so that a queue
+    // that never quite empties does not grow.
+    if (head_ * 2 >= handles_.size()) {
+        handles_.erase(handles_.begin(), handles_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
     return message;
 }
 
@@ -37,11 +42,11 @@ MessageTable::~MessageTable() {
     }
 }
 
-bool MessageTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageRecord>& entry) {
+bool MessageTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<MessageRecord>& entry) {
     std::string name;
     uint32_t param1 = 0;
     uint32_t param2 = 0;
-    if (!ReadScrambledText(file, name) || !ReadU32(file, param1) || !ReadU32(file, param2)) {
+    if (!ReadScrambledText(in, name) || !ReadU32(in, param1) || !ReadU32(in, param2)) {
         return false;
     }
     entry = std::make_unique<MessageRecord>();
@@ -53,25 +58,25 @@ bool MessageTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageRecord
     return true;
 }
 
-bool MessageTable::SaveEntry(const MessageRecord& entry, FILE* file) const {
-    return WriteScrambledText(file, entry.name.value_or(std::string())) &&
-           WriteU32(file, static_cast<uint32_t>(entry.param1)) &&
-           WriteU32(file, static_cast<uint32_t>(entry.param2));
+void MessageTable::SaveEntry(const MessageRecord& entry, SaveBuffer& out) const {
+    out.ScrambledText(entry.name ? std::string_view(*entry.name) : std::string_view());
+    out.U32(static_cast<uint32_t>(entry.param1));
+    out.U32(static_cast<uint32_t>(entry.param2));
 }
 
 MessageQueueTable::~MessageQueueTable() {
     Clear();
 }
 
-bool MessageQueueTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageQueue>& entry) {
+bool MessageQueueTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<MessageQueue>& entry) {
     uint32_t count = 0;
-    if (!ReadU32(file, count) || count > kMaxSavedLength) {
+    if (!ReadU32(in, count) || count > kMaxSavedLength) {
         return false;
     }
     auto queue = std::make_unique<MessageQueue>();
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t message = 0;
-        if (!ReadU32(file, message)) {
+        if (!ReadU32(in, message)) {
             return false;
         }
         queue->Push(message);
@@ -80,16 +85,11 @@ bool MessageQueueTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<MessageQ
     return true;
 }
 
-bool MessageQueueTable::SaveEntry(const MessageQueue& entry, FILE* file) const {
-    if (!WriteU32(file, static_cast<uint32_t>(entry.Handles().size()))) {
-        return false;
-    }
+void MessageQueueTable::SaveEntry(const MessageQueue& entry, SaveBuffer& out) const {
+    out.U32(static_cast<uint32_t>(entry.Handles().size()));
     for (uint32_t message : entry.Handles()) {
-        if (!WriteU32(file, message)) {
-            return false;
-        }
+        out.U32(message);
     }
-    return true;
 }
 
 void MessageQueueTable::DestroyEntry(MessageQueue* entry) {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "program/world/tables/handle_table.h"
 
@@ -29,10 +30,16 @@ class MessageQueue {
     uint32_t Pop();
     // Pops every handle and removes its message from the current message table.
     void Clear();
-    const std::deque<uint32_t>& Handles() const { return handles_; }
+    // The waiting handles, head first.
+    std::span<const uint32_t> Handles() const {
+        return std::span<const uint32_t>(handles_).subspan(head_);
+    }
 
   private:
-    std::deque<uint32_t> handles_;
+    // The handles from head_ on are waiting. (An empty vector allocates
+    // nothing, and every object has a queue.)
+    std::vector<uint32_t> handles_;
+    size_t head_ = 0;
 };
 
 // Saved form of a message: u32 name length (0 without name), the name through
@@ -44,8 +51,8 @@ class MessageTable : public HandleTableOf<MessageRecord> {
     ~MessageTable() override;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
-    bool SaveEntry(const MessageRecord& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MessageRecord>& entry) override;
+    void SaveEntry(const MessageRecord& entry, SaveBuffer& out) const override;
 };
 
 // Saved form of a queue: u32 count, then the message handles from head to
@@ -59,8 +66,8 @@ class MessageQueueTable : public HandleTableOf<MessageQueue> {
     ~MessageQueueTable() override;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<MessageQueue>& entry) override;
-    bool SaveEntry(const MessageQueue& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<MessageQueue>& entry) override;
+    void SaveEntry(const MessageQueue& entry, SaveBuffer& out) const override;
     void DestroyEntry(MessageQueue* entry) override;
 };
 

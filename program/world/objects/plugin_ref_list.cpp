@@ -65,37 +65,40 @@ void PluginRefList::Clear() {
     refs_.clear();
 }
 
-bool PluginRefList::Save(FILE* file) const {
-    if (file == nullptr || !WriteU32(file, static_cast<uint32_t>(refs_.size()))) {
-        return false;
+void PluginRefList::Save(SaveBuffer& out) const {
+    out.U32(static_cast<uint32_t>(refs_.size()));
+    for (const Ref& ref : refs_) {
+        out.U32(static_cast<uint32_t>(ref.fileName.size()));
+        out.Bytes(ref.fileName.data(), ref.fileName.size());
+        out.U32(static_cast<uint32_t>(ref.useCount));
     }
-    return std::ranges::all_of(refs_, [file](const Ref& ref) {
-        return WriteU32(file, static_cast<uint32_t>(ref.fileName.size())) &&
-               WriteBytes(file, ref.fileName.data(), ref.fileName.size()) &&
-               WriteU32(file, static_cast<uint32_t>(ref.useCount));
-    });
 }
 
-bool PluginRefList::Load(FILE* file) {
+bool PluginRefList::Load(ByteReader& in) {
     Clear();
     uint32_t count = 0;
-    if (file == nullptr || !ReadU32(file, count)) {
+    if (!ReadU32(in, count)) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        if (!ReadRef(file)) {
+        if (!ReadRef(in)) {
             return false;
         }
     }
     return true;
 }
 
-bool PluginRefList::ReadRef(FILE* file) {
+void PluginRefList::TakeFrom(PluginRefList& from) {
+    Clear();
+    refs_.swap(from.refs_);
+}
+
+bool PluginRefList::ReadRef(ByteReader& in) {
     uint32_t length = 0;
     std::string name;
     uint32_t useCount = 0;
-    if (!ReadU32(file, length) || length > kMaxSavedName || !ReadText(file, length, name) ||
-        name.find('\0') != std::string::npos || !ReadU32(file, useCount)) {
+    if (!ReadU32(in, length) || length > kMaxSavedName || !ReadText(in, length, name) ||
+        name.find('\0') != std::string::npos || !ReadU32(in, useCount)) {
         return false;
     }
     if (registry_.AddPlugin(name.c_str())) {

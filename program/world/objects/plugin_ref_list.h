@@ -6,13 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <list>
 #include <string>
 
 namespace velquin {
 
+class ByteReader;
 class PluginRegistry;
+class SaveBuffer;
 
 class PluginRefList {
   public:
@@ -41,18 +42,21 @@ class PluginRefList {
 
     // u32 entry count; per entry u32 name length, the name's bytes as they are
     // and the i32 use count.
-    bool Save(FILE* file) const;
+    void Save(SaveBuffer& out) const;
     // Clears the list, then reads a saved one, loading each plug-in. An entry
     // whose plug-in does not load is left out; a damaged list (a name too long,
     // holding a zero byte, or cut short) ends the load with false and keeps
     // the entries read before it.
-    bool Load(FILE* file);
+    bool Load(ByteReader& in);
+    // Replaces the list with the entries of `from`, which leaves it empty; the
+    // plug-in uses they hold go with them.
+    void TakeFrom(PluginRefList& from);
 
     const std::list<Ref>& Refs() const { return refs_; }
 
   private:
     std::list<Ref>::iterator Find(const char* fileName);
-    bool ReadRef(FILE* file);
+    bool ReadRef(ByteReader& in);
 
     PluginRegistry& registry_;
     std::list<Ref> refs_;

@@ -76,13 +76,6 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<FILE, FileCloser>;
 
-FilePointer OpenMemory(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) {
-        return nullptr;
-    }
-    return FilePointer(fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
-}
-
 // The given tables are the current world tables for the life of the scope;
 // all nine that were current come back at its end.
 class CurrentTablesScope {
@@ -134,64 +127,88 @@ struct WorldSections {
     InventoryTable& inventories;
 };
 
+// Runs `step` on the sections of two worlds side by side, in file order,
+// while it succeeds.
+template <typename Step>
+bool ForEachSectionPair(const WorldSections& a, const WorldSections& b, Step&& step) {
+    return step(a.plugins, b.plugins) && step(a.maps, b.maps) &&
+           step(a.gameVariables, b.gameVariables) &&
+           step(a.settingsVariables, b.settingsVariables) && step(a.names, b.names) &&
+           step(a.animations, b.animations) && step(a.images, b.images) &&
+           step(a.objects, b.objects) && step(a.messages, b.messages) && step(a.queues, b.queues) &&
+           step(a.inventories, b.inventories);
+}
+
 // Runs `step` on each section in file order while it succeeds.
 template <typename Step>
 bool ForEachSection(const WorldSections& world, Step&& step) {
-    return step(world.plugins) && step(world.maps) && step(world.gameVariables) &&
-           step(world.settingsVariables) && step(world.names) && step(world.animations) &&
-           step(world.images) && step(world.objects) && step(world.messages) &&
-           step(world.queues) && step(world.inventories);
+    return ForEachSectionPair(world, world,
+                              [&step](auto& section, auto& /*same*/) { return step(section); });
 }
 
 // (A map table's own Load takes a map name: the saved tables load as
 // handle tables.)
-bool SaveSection(const HandleTable& table, FILE* file) {
-    return table.Save(file);
+bool LoadSection(HandleTable& table, ByteReader& in) {
+    return table.Load(in);
 }
-bool SaveSection(const VariableTable& table, FILE* file) {
-    return table.Save(file);
+bool LoadSection(VariableTable& table, ByteReader& in) {
+    return table.Load(in);
 }
-bool SaveSection(const PluginRefList& list, FILE* file) {
-    return list.Save(file);
-}
-bool LoadSection(HandleTable& table, FILE* file) {
-    return table.Load(file);
-}
-bool LoadSection(VariableTable& table, FILE* file) {
-    return table.Load(file);
-}
-bool LoadSection(PluginRefList& list, FILE* file) {
-    return list.Load(file);
+bool LoadSection(PluginRefList& list, ByteReader& in) {
+    return list.Load(in);
 }
 
-bool WriteSections(const WorldSections& world, FILE* file) {
-    return ForEachSection(world,
-                          [file](const auto& section) { return SaveSection(section, file); });
+template <typename Table>
+bool Take(Table& into, Table& from) {
+    return into.TakeLoaded(from);
+}
+bool Take(VariableTable& into, VariableTable& from) {
+    into.Swap(from);
+    return true;
+}
+bool Take(PluginRefList& into, PluginRefList& from) {
+    into.TakeFrom(from);
+    return true;
 }
 
-bool WriteTail(FILE* file, const SavedTail& tail) {
+// Moves a section read into a spare table into the world's own; a spare
+// table that stands in for the world's holds it already.
+template <typename Section>
+bool TakeSection(Section& into, Section& from) {
+    return &into == &from || Take(into, from);
+}
+
+void WriteSections(const WorldSections& world, SaveBuffer& out) {
+    ForEachSection(world, [&out](const auto& section) {
+        section.Save(out);
+        return true;
+    });
+}
+
+void WriteTail(SaveBuffer& out, const SavedTail& tail) {
     // The byte after the colour is reserved and written as 0.
     const uint8_t tint[] = {tail.tintOn, tail.tintBlue, tail.tintGreen, tail.tintRed, 0};
-    return WriteBytes(file, tint, sizeof tint) &&
-           WriteU32(file, static_cast<uint32_t>(tail.cameraTargetX)) &&
-           WriteU32(file, static_cast<uint32_t>(tail.cameraTargetY)) &&
-           WriteU32(file, static_cast<uint32_t>(tail.fadeMode)) && WriteU32(file, tail.fadeStart);
+    out.Bytes(tint, sizeof tint);
+    out.U32(static_cast<uint32_t>(tail.cameraTargetX));
+    out.U32(static_cast<uint32_t>(tail.cameraTargetY));
+    out.U32(static_cast<uint32_t>(tail.fadeMode));
+    out.U32(tail.fadeStart);
 }
 
-bool ReadI32(FILE* file, int32_t& value) {
+bool ReadI32(ByteReader& in, int32_t& value) {
     uint32_t bits = 0;
-    if (!ReadU32(file, bits)) {
+    if (!ReadU32(in, bits)) {
         return false;
     }
     value = static_cast<int32_t>(bits);
     return true;
 }
 
-bool ReadTail(FILE* file, SavedTail& tail) {
+bool ReadTail(ByteReader& in, SavedTail& tail) {
     uint8_t tint[5] = {};
-    if (!ReadBytes(file, tint, sizeof tint) || !ReadI32(file, tail.cameraTargetX) ||
-        !ReadI32(file, tail.cameraTargetY) || !ReadI32(file, tail.fadeMode) ||
-        !ReadU32(file, tail.fadeStart)) {
+    if (!ReadBytes(in, tint, sizeof tint) || !ReadI32(in, tail.cameraTargetX) ||
+        !ReadI32(in, tail.cameraTargetY) || !ReadI32(in, tail.fadeMode) ||
+        !ReadU32(in, tail.fadeStart)) {
         return false;
     }
     tail.tintOn = tint[0];
@@ -208,12 +225,13 @@ constexpr const char* kSectionNames[] = {
     "animations",         "images", "objects",        "messages",           "message queues",
     "inventories"};
 
-// A complete world of spare tables that a saved game is read into first. It
-// keeps the save's plug-ins loaded while it lives, so that the rebuild of the
-// real world finds them loaded still.
+// A complete world of spare tables that a saved game is read into first and
+// then taken from into the running world. Until then it keeps the save's
+// plug-ins loaded.
 class SpareWorld {
   public:
-    SpareWorld() : plugins_(LoadedPlugins()), maps_(nullptr) {}
+    // The maps are read from their files once, as the running world takes them.
+    SpareWorld() : plugins_(LoadedPlugins()), maps_(nullptr, MapTable::SavedMaps::kNamesOnly) {}
     ~SpareWorld() {
         // Queues take their messages from the current table when they go.
         CurrentTablesScope current(Tables());
@@ -235,21 +253,17 @@ class SpareWorld {
     // load without handlers.
     const char* Read(std::span<const uint8_t> bytes) {
         CurrentTablesScope current(Tables());
-        FilePointer file = OpenMemory(bytes);
-        if (file == nullptr) {
-            return kSectionNames[0];
-        }
+        ByteReader in(bytes);
         size_t read = 0;
-        const bool sections = ForEachSection(Sections(), [&file, &read](auto& section) {
-            const bool loaded = LoadSection(section, file.get());
+        const bool sections = ForEachSection(Sections(), [&in, &read](auto& section) {
+            const bool loaded = LoadSection(section, in);
             read += loaded ? 1 : 0;
             return loaded;
         });
-        SavedTail tail;
         if (!sections) {
             return kSectionNames[read];
         }
-        return ReadTail(file.get(), tail) ? nullptr : "tail";
+        return ReadTail(in, tail_) ? nullptr : "tail";
     }
 
     WorldSections Sections() {
@@ -260,6 +274,7 @@ class SpareWorld {
     // The inventories and settings to use where a world has none of its own.
     InventoryTable& Inventories() { return inventories_; }
     VariableTable& SettingsVariables() { return settingsVariables_; }
+    const SavedTail& Tail() const { return tail_; }
 
   private:
     WorldTables Tables() {
@@ -278,6 +293,7 @@ class SpareWorld {
     MessageTable messages_;
     MessageQueueTable queues_;
     SpareInventoryTable inventories_;
+    SavedTail tail_;
 };
 
 // The play mode's sections; where it has no inventories or the program no
@@ -317,8 +333,10 @@ class LoadSteps {
 };
 
 // Empties the running world, objects first (their kinds' Destroy still finds
-// every other table).
-void ClearWorld(PlayMode& play, const WorldSections& world, LoadSteps& steps) {
+// every other table). A spare table standing in for one of the world's holds
+// the save and stays as it is.
+void ClearWorld(PlayMode& play, const WorldSections& world, const HandleTable& standIn,
+                LoadSteps& steps) {
     play.Pictures().Clear();
     steps.Done();
     world.objects.Clear();
@@ -326,19 +344,23 @@ void ClearWorld(PlayMode& play, const WorldSections& world, LoadSteps& steps) {
     for (HandleTable* table : std::initializer_list<HandleTable*>{
              &world.inventories, &world.animations, &world.images, &world.names, &world.queues,
              &world.messages, &world.maps}) {
-        table->Clear();
+        if (table != &standIn) {
+            table->Clear();
+        }
         steps.Done();
     }
-    // The variable tables are replaced whole when they are read.
+    // The variable tables are replaced whole when they are taken.
     world.plugins.Clear();
     steps.Done();
 }
 
-// Reads the checked save into the emptied world. Map pictures are not saved:
-// each loaded map's come back from its file once the maps are read.
-bool ReadWorld(PlayMode& play, const WorldSections& world, FILE* file, LoadSteps& steps) {
-    return ForEachSection(world, [&](auto& section) {
-        if (!LoadSection(section, file)) {
+// Moves the checked save from the spare world into the emptied one. Map
+// pictures are not saved: each loaded map's come back from its file once the
+// maps are in place.
+bool TakeWorld(PlayMode& play, const WorldSections& world, const WorldSections& spare,
+               LoadSteps& steps) {
+    return ForEachSectionPair(world, spare, [&](auto& section, auto& loaded) {
+        if (!TakeSection(section, loaded)) {
             return false;
         }
         if (static_cast<const void*>(&section) == &world.maps) {
@@ -351,8 +373,7 @@ bool ReadWorld(PlayMode& play, const WorldSections& world, FILE* file, LoadSteps
 }
 
 // Replaces the running world with the checked save, showing each step.
-bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> bytes,
-                  LoadScreen* screen) {
+bool RebuildWorld(PlayMode& play, SpareWorld& spare, LoadScreen* screen) {
     ProgramState& program = Program();
     // The saved world's handles name other maps: the next step shows
     // whatever map is asked for afresh.
@@ -361,20 +382,14 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, std::span<const uint8_t> by
     const WorldSections world = PlaySections(play, spare);
     CurrentTablesScope current(play.Tables());
     LoadSteps steps(screen);
-    ClearWorld(play, world, steps);
-    // The bytes have read back sound into the spare world already.
-    FilePointer file = OpenMemory(bytes);
-    SavedTail tail;
-    if (file == nullptr || !ReadWorld(play, world, file.get(), steps)) {
+    ClearWorld(play, world, spare.Inventories(), steps);
+    if (!TakeWorld(play, world, spare.Sections(), steps)) {
         return false;
     }
     world.inventories.NotifyEquippedItems();
     world.objects.Broadcast("LOAD");
     steps.Done();
-    if (!ReadTail(file.get(), tail)) {
-        return false;
-    }
-    RestoreTail(play, tail);
+    RestoreTail(play, spare.Tail());
     steps.Done();
     return true;
 }
@@ -388,19 +403,23 @@ bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen*
         os::DebugLog("%s: not a whole saved game, it stops in the %s", source, damaged);
         return false;
     }
-    return RebuildWorld(play, spare, bytes, screen);
+    return RebuildWorld(play, spare, screen);
 }
 
+// The whole file with one read; empty when it cannot be read or is larger
+// than kMaxSaveBytes.
 std::vector<uint8_t> ReadWholeFile(FILE* file) {
-    std::vector<uint8_t> bytes;
-    uint8_t piece[4096];
-    for (size_t read = 0; (read = std::fread(piece, 1, sizeof piece, file)) > 0;) {
-        if (bytes.size() + read > kMaxSaveBytes) {
-            return {};
-        }
-        bytes.insert(bytes.end(), piece, piece + read);
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return {};
     }
-    return std::ferror(file) ? std::vector<uint8_t>{} : bytes;
+    const long length = std::ftell(file);
+    if (length < 0 || static_cast<unsigned long>(length) > kMaxSaveBytes ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    return std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() ? bytes
+                                                                           : std::vector<uint8_t>{};
 }
 
 // The folder's entry for a renamed file reaches the disk too.
@@ -498,12 +517,18 @@ std::string SaveFileName(std::string_view saveName) {
 }
 
 bool WriteSavedGame(PlayMode& play, FILE* file) {
-    SpareWorld spare;
-    const WorldSections world = PlaySections(play, spare);
-    CurrentTablesScope current(play.Tables());
-    // The kinds bring their private blocks up to date first.
-    world.objects.Broadcast("SAVE");
-    return WriteSections(world, file) && WriteTail(file, TailOf(play));
+    SaveBuffer out;
+    {
+        SpareWorld spare;
+        const WorldSections world = PlaySections(play, spare);
+        CurrentTablesScope current(play.Tables());
+        // The kinds bring their private blocks up to date first.
+        world.objects.Broadcast("SAVE");
+        WriteSections(world, out);
+        WriteTail(out, TailOf(play));
+    }
+    const std::span<const uint8_t> bytes = out.Contents();
+    return file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 bool LoadSavedGame(PlayMode& play, std::span<const uint8_t> bytes) {

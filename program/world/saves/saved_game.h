@@ -8,9 +8,10 @@
 // A save goes to a temporary file beside the old one, checked write by write,
 // flushed to disk and renamed over it, so a failed save leaves the previous
 // one as it was; it first removes the temporaries that killed saves of its
-// name left behind. A load reads and checks the whole file into spare tables
-// before the running world is touched: a damaged, cut short or foreign file
-// changes nothing. Bytes after the tail are ignored, a plug-in that no longer
+// name left behind; the save is made in memory and written with one write. A
+// load reads the file with one read into spare tables before the running world
+// is touched, so a damaged, cut short or foreign file changes nothing; a sound
+// one's tables then replace the world's. Bytes after the tail are ignored, a plug-in that no longer
 // loads is left out (the objects of its kinds load inert) and effect values
 // out of range are taken as the nearest ones in range.
 #pragma once

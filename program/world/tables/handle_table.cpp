@@ -88,34 +88,31 @@ void HandleTable::RebuildFreeList() {
     ++rebuilds_;
 }
 
-bool HandleTable::Save(FILE* file) const {
-    if (file == nullptr || !WriteU32(file, capacity_) || !WriteU32(file, LiveCount())) {
-        return false;
-    }
+void HandleTable::Save(SaveBuffer& out) const {
+    out.U32(capacity_);
+    out.U32(LiveCount());
     uint32_t written = 0;
     for (uint32_t handle = 1; handle < capacity_ && written < live_; ++handle) {
         if (entries_[handle] == nullptr) {
             continue;
         }
-        if (!WriteU32(file, handle) || !WriteEntry(entries_[handle], file)) {
-            return false;
-        }
+        out.U32(handle);
+        WriteEntry(entries_[handle], out);
         ++written;
     }
-    return true;
 }
 
-bool HandleTable::Load(FILE* file) {
+bool HandleTable::Load(ByteReader& in) {
     uint32_t capacity = 0;
     uint32_t count = 0;
-    if (file == nullptr || !ReadU32(file, capacity) || !ReadU32(file, count) ||
-        capacity < kInitialCapacity || capacity > kMaxCapacity || count >= capacity) {
+    if (!ReadU32(in, capacity) || !ReadU32(in, count) || capacity < kInitialCapacity ||
+        capacity > kMaxCapacity || count >= capacity) {
         return false;
     }
     std::vector<void*> loaded(capacity, nullptr);
     // Live entries that the loaded ones replaced would be lost without their
     // Destroy: a table that does not empty is not loaded.
-    if (!ReadEntries(file, count, loaded) || !Clear()) {
+    if (!ReadEntries(in, count, loaded) || !Clear()) {
         for (void* entry : loaded) {
             if (entry != nullptr) {
                 DiscardEntry(entry);
@@ -123,24 +120,38 @@ bool HandleTable::Load(FILE* file) {
         }
         return false;
     }
-    entries_ = std::move(loaded);
-    capacity_ = capacity;
-    free_.assign(capacity, 0);
-    RebuildFreeList();
+    Install(std::move(loaded));
     return true;
 }
 
-bool HandleTable::ReadEntries(FILE* file, uint32_t count, std::vector<void*>& loaded) {
+bool HandleTable::TakeEntries(HandleTable& from) {
+    if (!Clear()) {
+        return false;
+    }
+    Install(std::move(from.entries_));
+    from.entries_.clear();
+    from.Resize(kInitialCapacity);
+    return true;
+}
+
+void HandleTable::Install(std::vector<void*> entries) {
+    entries_ = std::move(entries);
+    capacity_ = static_cast<uint32_t>(entries_.size());
+    free_.assign(capacity_, 0);
+    RebuildFreeList();
+}
+
+bool HandleTable::ReadEntries(ByteReader& in, uint32_t count, std::vector<void*>& loaded) {
     const uint32_t capacity = static_cast<uint32_t>(loaded.size());
     std::vector<bool> seen(capacity, false);
     StartLoad();
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t handle = 0;
-        if (!ReadU32(file, handle) || handle == 0 || handle >= capacity || seen[handle]) {
+        if (!ReadU32(in, handle) || handle == 0 || handle >= capacity || seen[handle]) {
             return false;
         }
         seen[handle] = true;
-        if (!ReadEntry(file, handle, loaded[handle])) {
+        if (!ReadEntry(in, handle, loaded[handle])) {
             return false;
         }
     }

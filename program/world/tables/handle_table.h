@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace velquin {
+
+class ByteReader;
+class SaveBuffer;
 
 // The part common to every kind of table; entries are typed by HandleTableOf.
 class HandleTable {
@@ -41,13 +43,13 @@ class HandleTable {
 
     // The saved form: u32 capacity, u32 live count, then per live handle in
     // ascending order the u32 handle and the entry in the kind's form.
-    bool Save(FILE* file) const;
+    void Save(SaveBuffer& out) const;
     // Replaces the table's contents with a saved table. A damaged table (a
     // capacity below the initial one or above the maximum, a handle that is 0,
     // out of range or repeated, an entry that does not read) fails the load and
     // leaves the table as it was. So does a table that Clear cannot empty,
     // which keeps the entries Clear left.
-    bool Load(FILE* file);
+    bool Load(ByteReader& in);
 
     uint32_t Capacity() const { return capacity_; }
     uint32_t LiveCount() const { return live_; }
@@ -60,6 +62,12 @@ class HandleTable {
     // whose entries must agree with one another starts its count of them here.
     virtual void StartLoad() {}
 
+    // Replaces the table's contents with the entries of `from`, a table of the
+    // same kind that a saved table was loaded into, and leaves `from` empty.
+    // Fails, as Load does, when Clear cannot empty this table; `from` then
+    // keeps its entries.
+    bool TakeEntries(HandleTable& from);
+
     // The new handle, or 0 when nothing was added.
     uint32_t AddEntry(void* entry);
     // Null for an empty handle and for a handle outside 1 to capacity - 1.
@@ -67,15 +75,16 @@ class HandleTable {
 
   private:
     // What each kind supplies (through HandleTableOf).
-    virtual bool ReadEntry(FILE* file, uint32_t handle, void*& entry) = 0;
-    virtual bool WriteEntry(const void* entry, FILE* file) const = 0;
+    virtual bool ReadEntry(ByteReader& in, uint32_t handle, void*& entry) = 0;
+    virtual void WriteEntry(const void* entry, SaveBuffer& out) const = 0;
     virtual void DeleteEntry(void* entry) = 0;
     virtual void DiscardEntry(void* entry) = 0;
 
     void Resize(uint32_t capacity);
     void RebuildFreeList();
     void FreeHandle(uint32_t handle);
-    bool ReadEntries(FILE* file, uint32_t count, std::vector<void*>& loaded);
+    void Install(std::vector<void*> entries);
+    bool ReadEntries(ByteReader& in, uint32_t count, std::vector<void*>& loaded);
 
     std::vector<void*> entries_;
     // The first freeCount_ elements are the free handles; the last is handed out next.
@@ -111,24 +120,27 @@ class HandleTableOf : public HandleTable {
         return handle;
     }
 
+    // Takes the entries a saved table was loaded into (see TakeEntries).
+    bool TakeLoaded(HandleTableOf& from) { return TakeEntries(from); }
+
   protected:
     // Reads one entry; a null entry with true is a saved empty entry, false
     // marks damaged data.
-    virtual bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<Entry>& entry) = 0;
-    virtual bool SaveEntry(const Entry& entry, FILE* file) const = 0;
+    virtual bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<Entry>& entry) = 0;
+    virtual void SaveEntry(const Entry& entry, SaveBuffer& out) const = 0;
     virtual void DestroyEntry(Entry* entry) { delete entry; }
     // An entry read by a load that then failed: it never took part in the world.
     virtual void DiscardLoadedEntry(Entry* entry) { DestroyEntry(entry); }
 
   private:
-    bool ReadEntry(FILE* file, uint32_t handle, void*& entry) final {
+    bool ReadEntry(ByteReader& in, uint32_t handle, void*& entry) final {
         std::unique_ptr<Entry> loaded;
-        const bool read = LoadEntry(file, handle, loaded);
+        const bool read = LoadEntry(in, handle, loaded);
         entry = loaded.release();
         return read;
     }
-    bool WriteEntry(const void* entry, FILE* file) const final {
-        return SaveEntry(*static_cast<const Entry*>(entry), file);
+    void WriteEntry(const void* entry, SaveBuffer& out) const final {
+        SaveEntry(*static_cast<const Entry*>(entry), out);
     }
     void DeleteEntry(void* entry) final { DestroyEntry(static_cast<Entry*>(entry)); }
     void DiscardEntry(void* entry) final { DiscardLoadedEntry(static_cast<Entry*>(entry)); }

@@ -14,42 +14,60 @@ uint32_t LengthOf(const char* text) {
     return text != nullptr ? static_cast<uint32_t>(std::strlen(text)) : 0;
 }
 
-std::unique_ptr<char[]> ZeroedBuffer(uint32_t capacity) {
-    return std::make_unique<char[]>(size_t{capacity} + 1);
-}
-
-// memcpy that takes a null source when there is nothing to copy.
-void CopyText(char* destination, const char* source, uint32_t length) {
-    if (length > 0) {
-        std::memcpy(destination, source, length);
+// Copies the text to `destination` and answers the byte after it; an empty
+// text may have a null address.
+char* Put(char* destination, std::string_view text) {
+    if (!text.empty()) {
+        std::memcpy(destination, text.data(), text.size());
     }
+    return destination + text.size();
 }
 
 }  // namespace
 
-void NameString::TakeBuffer(std::unique_ptr<char[]> buffer, uint32_t capacity) {
-    text_ = std::move(buffer);
+void NameString::Rebuild(uint32_t capacity, std::string_view first, std::string_view second) {
+    if (capacity <= kInlineCapacity) {
+        // Built aside first: the texts may lie in the inline buffer itself.
+        char built[kInlineCapacity + 1] = {};
+        Put(Put(built, first), second);
+        std::memcpy(inline_, built, sizeof built);
+        heap_.reset();
+        text_ = inline_;
+    } else {
+        auto buffer = std::make_unique<char[]>(size_t{capacity} + 1);
+        Put(Put(buffer.get(), first), second);
+        heap_ = std::move(buffer);
+        text_ = heap_.get();
+    }
     capacity_ = capacity;
 }
 
 void NameString::Assign(const char* text) {
     if (text == nullptr) {
-        text_.reset();
+        heap_.reset();
+        text_ = nullptr;
         return;
     }
     const uint32_t length = LengthOf(text);
-    std::unique_ptr<char[]> buffer = ZeroedBuffer(length);
-    CopyText(buffer.get(), text, length);
-    TakeBuffer(std::move(buffer), length);
+    Rebuild(length, {text, length});
 }
 
 bool NameString::Reserve(uint32_t capacity) {
     if (capacity > kMaxCapacity) {
         return false;
     }
-    std::unique_ptr<char[]> buffer = ZeroedBuffer(capacity);
-    CopyText(buffer.get(), text_.get(), std::min(GetLength(), capacity));
-    TakeBuffer(std::move(buffer), capacity);
+    Rebuild(capacity, {text_, std::min(GetLength(), capacity)});
+    return true;
+}
+
+bool NameString::AssignSaved(std::span<const uint8_t> saved, uint32_t capacity) {
+    const auto length = static_cast<uint32_t>(saved.size());
+    if (capacity < length || capacity > kMaxCapacity ||
+        std::ranges::find(saved, uint8_t{0}) != saved.end()) {
+        return false;
+    }
+    Rebuild(capacity, {reinterpret_cast<const char*>(saved.data()), length});
+    ScrambleBytes(text_, length);
     return true;
 }
 
@@ -59,20 +77,16 @@ bool NameString::Append(const char* text) {
     if (uint64_t{length} + added > kMaxCapacity) {
         return false;
     }
-    const uint32_t capacity = std::max(capacity_, length + added);
-    std::unique_ptr<char[]> buffer = ZeroedBuffer(capacity);
-    CopyText(buffer.get(), text_.get(), length);
-    CopyText(buffer.get() + length, text, added);
-    TakeBuffer(std::move(buffer), capacity);
+    Rebuild(std::max(capacity_, length + added), {text_, length}, {text, added});
     return true;
 }
 
 bool NameString::Equals(const char* text) const {
-    return text != nullptr && text_ != nullptr && std::strcmp(text, text_.get()) == 0;
+    return text != nullptr && text_ != nullptr && std::strcmp(text, text_) == 0;
 }
 
 uint32_t NameString::GetLength() const {
-    return LengthOf(text_.get());
+    return LengthOf(text_);
 }
 
 uint32_t NameTable::AddText(const char* text) {
@@ -86,27 +100,25 @@ const char* NameTable::TextOf(uint32_t handle) const {
     return name != nullptr ? name->Text() : nullptr;
 }
 
-bool NameTable::LoadEntry(FILE* file, uint32_t, std::unique_ptr<NameString>& entry) {
+bool NameTable::LoadEntry(ByteReader& in, uint32_t, std::unique_ptr<NameString>& entry) {
     uint32_t capacity = 0;
     uint32_t length = 0;
-    std::string text;
-    if (!ReadU32(file, capacity) || !ReadU32(file, length) || capacity < length ||
-        capacity > NameString::kMaxCapacity || !ReadText(file, length, text)) {
+    if (!ReadU32(in, capacity) || !ReadU32(in, length)) {
         return false;
     }
-    ScrambleBytes(text.data(), text.size());
-    if (text.find('\0') != std::string::npos) {
+    const std::span<const uint8_t> saved = in.Bytes(length);
+    auto name = std::make_unique<NameString>();
+    if (!in.Ok() || !name->AssignSaved(saved, capacity)) {
         return false;
     }
-    entry = std::make_unique<NameString>();
-    entry->Assign(text.c_str());
-    return entry->Reserve(capacity);
+    entry = std::move(name);
+    return true;
 }
 
-bool NameTable::SaveEntry(const NameString& entry, FILE* file) const {
+void NameTable::SaveEntry(const NameString& entry, SaveBuffer& out) const {
     const char* text = entry.Text();
-    return WriteU32(file, entry.GetCapacity()) &&
-           WriteScrambledText(file, text != nullptr ? text : "");
+    out.U32(entry.GetCapacity());
+    out.ScrambledText(text != nullptr ? text : "");
 }
 
 }  // namespace velquin

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "program/world/tables/handle_table.h"
 
@@ -14,26 +16,44 @@ class NameString {
     // The largest capacity a name takes: larger requests and saved names are refused.
     static constexpr uint32_t kMaxCapacity = uint32_t{1} << 24;
 
+    NameString() = default;
+    // Short texts live in the record itself (see inline_).
+    NameString(const NameString&) = delete;
+    NameString& operator=(const NameString&) = delete;
+
     // A copy of the text, the capacity its length; null leaves the name
     // without text and the capacity as it was.
     void Assign(const char* text);
     // A zero-filled buffer of n + 1 bytes holding the text, cut to n bytes;
     // false (and nothing changed) above kMaxCapacity.
     bool Reserve(uint32_t capacity);
+    // The text that the string substitution turned into `saved`, in a
+    // zero-filled buffer of capacity + 1 bytes; false (and nothing changed)
+    // when the text would hold a zero byte or the capacity is below its
+    // length or above kMaxCapacity.
+    bool AssignSaved(std::span<const uint8_t> saved, uint32_t capacity);
     // The text followed by the added one, the capacity raised to fit both;
     // false (and nothing changed) when that would pass kMaxCapacity.
     bool Append(const char* text);
     // Both texts exist and are equal byte for byte.
     bool Equals(const char* text) const;
 
-    const char* Text() const { return text_.get(); }
+    const char* Text() const { return text_; }
     uint32_t GetCapacity() const { return capacity_; }
     uint32_t GetLength() const;
 
   private:
-    void TakeBuffer(std::unique_ptr<char[]> buffer, uint32_t capacity);
+    static constexpr uint32_t kInlineCapacity = 23;
 
-    std::unique_ptr<char[]> text_;
+    // Makes the buffer a zero-filled one of capacity + 1 bytes that begins
+    // with `first` and then `second`; either may lie in the current buffer.
+    void Rebuild(uint32_t capacity, std::string_view first, std::string_view second = {});
+
+    // Names up to kInlineCapacity use this buffer and no allocation of their
+    // own: a world holds thousands of short names.
+    char inline_[kInlineCapacity + 1] = {};
+    std::unique_ptr<char[]> heap_;
+    char* text_ = nullptr;
     uint32_t capacity_ = 0;
 };
 
@@ -48,8 +68,8 @@ class NameTable : public HandleTableOf<NameString> {
     const char* TextOf(uint32_t handle) const;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t handle, std::unique_ptr<NameString>& entry) override;
-    bool SaveEntry(const NameString& entry, FILE* file) const override;
+    bool LoadEntry(ByteReader& in, uint32_t handle, std::unique_ptr<NameString>& entry) override;
+    void SaveEntry(const NameString& entry, SaveBuffer& out) const override;
 };
 
 }  // namespace velquin

@@ -1,5 +1,6 @@
 #include "program/world/variables/variable_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 #include <utility>
@@ -18,49 +19,55 @@ bool IsEmpty(const char* text) {
     return text == nullptr || *text == '\0';
 }
 
+// A name's length, the type and a one-byte value.
+constexpr size_t kSmallestSaved = 4 + 4 + 1;
+
 bool IsKnownType(uint32_t type) {
     return type <= kFloatVariable;
 }
 
-bool WriteValue(FILE* file, const Variable& variable) {
+void WriteValue(SaveBuffer& out, const Variable& variable) {
     switch (variable.type) {
         case kTextVariable:
-            return WriteScrambledText(file, variable.text.value_or(std::string()));
+            out.ScrambledText(variable.text ? std::string_view(*variable.text)
+                                            : std::string_view());
+            return;
         case kIntVariable:
-            return WriteU32(file, static_cast<uint32_t>(variable.intValue));
+            out.U32(static_cast<uint32_t>(variable.intValue));
+            return;
         case kBoolVariable:
-            return std::fputc(variable.boolValue, file) != EOF;
+            out.Bytes(&variable.boolValue, 1);
+            return;
         case kFloatVariable:
-            return WriteU32(file, std::bit_cast<uint32_t>(variable.floatValue));
+            out.U32(std::bit_cast<uint32_t>(variable.floatValue));
+            return;
         default:
-            return true;
+            return;
     }
 }
 
-bool WriteVariable(FILE* file, const Variable& variable) {
-    return WriteScrambledText(file, variable.name) &&
-           WriteU32(file, static_cast<uint32_t>(variable.type)) && WriteValue(file, variable);
+void WriteVariable(SaveBuffer& out, const Variable& variable) {
+    out.ScrambledText(variable.name);
+    out.U32(static_cast<uint32_t>(variable.type));
+    WriteValue(out, variable);
 }
 
-bool ReadValue(FILE* file, Variable& variable) {
+bool ReadValue(ByteReader& in, Variable& variable) {
     uint32_t word = 0;
     switch (variable.type) {
         case kTextVariable:
             variable.text.emplace();
-            return ReadScrambledText(file, *variable.text);
+            return ReadScrambledText(in, *variable.text);
         case kIntVariable:
-            if (!ReadU32(file, word)) {
+            if (!ReadU32(in, word)) {
                 return false;
             }
             variable.intValue = static_cast<int32_t>(word);
             return true;
-        case kBoolVariable: {
-            const int byte = std::fgetc(file);
-            variable.boolValue = static_cast<uint8_t>(byte);
-            return byte != EOF;
-        }
+        case kBoolVariable:
+            return ReadBytes(in, &variable.boolValue, 1);
         default:
-            if (!ReadU32(file, word)) {
+            if (!ReadU32(in, word)) {
                 return false;
             }
             variable.floatValue = std::bit_cast<float>(word);
@@ -175,29 +182,27 @@ void VariableTable::Clear() {
     count_ = 0;
 }
 
-bool VariableTable::Save(FILE* file) const {
-    if (file == nullptr || !WriteU32(file, count_)) {
-        return false;
-    }
+void VariableTable::Save(SaveBuffer& out) const {
+    out.U32(count_);
     for (const std::unique_ptr<Variable>& bucket : buckets_) {
         for (const Variable* variable = bucket.get(); variable != nullptr;
              variable = variable->next.get()) {
-            if (!WriteVariable(file, *variable)) {
-                return false;
-            }
+            WriteVariable(out, *variable);
         }
     }
-    return true;
 }
 
-bool VariableTable::Load(FILE* file) {
+bool VariableTable::Load(ByteReader& in) {
     uint32_t count = 0;
-    if (file == nullptr || !ReadU32(file, count)) {
+    if (!ReadU32(in, count)) {
         return false;
     }
     VariableTable loaded;
+    // Each saved variable takes at least kSmallestSaved bytes, so a damaged
+    // count reserves no more than the bytes could hold.
+    loaded.index_.reserve(std::min<size_t>(count, in.Remaining() / kSmallestSaved));
     for (uint32_t i = 0; i < count; ++i) {
-        if (!loaded.ReadVariable(file)) {
+        if (!loaded.ReadVariable(in)) {
             return false;
         }
     }
@@ -245,14 +250,14 @@ Variable* VariableTable::FindOrMake(const char* name, int32_t type) {
 }
 
 // One saved variable; a second variable of a name already read is dropped.
-bool VariableTable::ReadVariable(FILE* file) {
+bool VariableTable::ReadVariable(ByteReader& in) {
     auto variable = std::make_unique<Variable>();
     uint32_t type = 0;
-    if (!ReadScrambledText(file, variable->name) || !ReadU32(file, type) || !IsKnownType(type)) {
+    if (!ReadScrambledText(in, variable->name) || !ReadU32(in, type) || !IsKnownType(type)) {
         return false;
     }
     variable->type = static_cast<int32_t>(type);
-    if (!ReadValue(file, *variable)) {
+    if (!ReadValue(in, *variable)) {
         return false;
     }
     Link(std::move(variable));

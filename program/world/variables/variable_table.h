@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,9 @@
 #include <unordered_map>
 
 namespace velquin {
+
+class ByteReader;
+class SaveBuffer;
 
 // The type of a variable, and the field that GetValue answers with.
 enum VariableType : int32_t {
@@ -72,8 +74,10 @@ class VariableTable {
     // texts passed through the string substitution. Load reads from the
     // file's current position and replaces the table's contents only when the
     // whole table reads back sound; otherwise the table stays as it was.
-    bool Save(FILE* file) const;
-    bool Load(FILE* file);
+    void Save(SaveBuffer& out) const;
+    bool Load(ByteReader& in);
+    // Exchanges the contents of the two tables.
+    void Swap(VariableTable& other);
 
   private:
     Variable* Find(const char* name) const;
@@ -82,8 +86,7 @@ class VariableTable {
     Variable* Link(std::unique_ptr<Variable> variable);
     Variable* MakeUnlessExists(const char* name, int32_t type);
     Variable* FindOrMake(const char* name, int32_t type);
-    bool ReadVariable(FILE* file);
-    void Swap(VariableTable& other);
+    bool ReadVariable(ByteReader& in);
 
     // The buckets own the variables and give the saved order; the index finds a
     // name without walking a chain, so that many names of one length (a long

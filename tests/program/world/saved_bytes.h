@@ -1,39 +1,33 @@
-// Saved forms of variable tables as byte strings, through a temporary file.
+// Saved forms of variable tables as byte strings.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "program/core/saved_file.h"
 #include "program/world/variables/variable_table.h"
 
 namespace velquin::testing {
 
 inline std::string SavedBytes(const VariableTable& table) {
-    FILE* file = std::tmpfile();
-    std::string bytes;
-    if (table.Save(file)) {
-        bytes.resize(static_cast<size_t>(std::ftell(file)));
-        std::rewind(file);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    }
-    std::fclose(file);
-    return bytes;
+    SaveBuffer out;
+    table.Save(out);
+    const std::span<const uint8_t> bytes = out.Contents();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Loads from a file holding exactly `bytes` followed by `trailer`; `rest`
+// Loads from bytes holding exactly `bytes` followed by `trailer`; `rest`
 // receives what the load left unread.
 inline bool LoadBytes(VariableTable& table, const std::string& bytes,
                       const std::string& trailer = "", std::string* rest = nullptr) {
-    FILE* file = std::tmpfile();
     const std::string contents = bytes + trailer;
-    std::fwrite(contents.data(), 1, contents.size(), file);
-    std::rewind(file);
-    const bool loaded = table.Load(file);
+    ByteReader in({reinterpret_cast<const uint8_t*>(contents.data()), contents.size()});
+    const bool loaded = table.Load(in);
     if (rest != nullptr) {
-        char buffer[256];
-        rest->assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+        const std::span<const uint8_t> left = in.Bytes(in.Remaining());
+        rest->assign(reinterpret_cast<const char*>(left.data()), left.size());
     }
-    std::fclose(file);
     return loaded;
 }
 

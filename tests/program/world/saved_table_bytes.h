@@ -1,51 +1,38 @@
-// Saved forms of handle tables and plug-in lists as byte strings, through
-// streams over memory (no file is made, so fuzz targets stay fast).
+// Saved forms of handle tables and plug-in lists as byte strings.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <span>
 #include <string>
+
+#include "program/core/saved_file.h"
 
 namespace velquin::testing {
 
-// What the writer puts in a stream, as bytes; empty when it fails.
+// What the writer puts in a save buffer, as bytes.
 template <typename Write>
 std::string WrittenBytes(Write&& write) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* file = open_memstream(&data, &size);
-    if (file == nullptr) {
-        return {};
-    }
-    const bool written = write(file);
-    std::fclose(file);
-    std::string bytes = written ? std::string(data, size) : std::string();
-    std::free(data);
-    return bytes;
+    SaveBuffer out;
+    write(out);
+    const std::span<const uint8_t> bytes = out.Contents();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The reader's answer on a stream holding exactly the bytes; false when no
-// stream can be made.
+// The reader's answer on a reader over exactly the bytes.
 template <typename Read>
 bool ReadFromBytes(const std::string& bytes, Read&& read) {
-    FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool answer = read(file);
-    std::fclose(file);
-    return answer;
+    ByteReader in({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    return read(in);
 }
 
 template <typename Saved>
 std::string SavedTableBytes(const Saved& saved) {
-    return WrittenBytes([&saved](FILE* file) { return saved.Save(file); });
+    return WrittenBytes([&saved](SaveBuffer& out) { saved.Save(out); });
 }
 
 template <typename Saved>
 bool LoadTableBytes(Saved& saved, const std::string& bytes) {
-    return ReadFromBytes(bytes, [&saved](FILE* file) { return saved.Load(file); });
+    return ReadFromBytes(bytes, [&saved](ByteReader& in) { return saved.Load(in); });
 }
 
 inline std::string U32Bytes(uint32_t value) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "program/core/program_state.h"
+#include "program/core/saved_file.h"
 #include "program/platform/modes/mode_manager.h"
 #include "tests/program/text/text_box_fixture.h"
 
@@ -80,13 +81,11 @@ TEST_F(FontTableTest, WithoutAModeManagerTheWriterHasNoDisplay) {
 
 TEST_F(FontTableTest, FontsAreNeverSavedNorLoaded) {
     Fonts().CreateFont(kFontSet);
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(Fonts().Save(file));
-    std::rewind(file);
+    SaveBuffer out;
+    Fonts().Save(out);
+    ByteReader in(out.Contents());
     FontTable loaded;
-    EXPECT_TRUE(loaded.Load(file));
-    std::fclose(file);
+    EXPECT_TRUE(loaded.Load(in));
     EXPECT_EQ(loaded.LiveCount(), 0u);
     EXPECT_EQ(Fonts().LiveCount(), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "program/core/saved_file.h"
 #include "program/main/service_tables.h"
 
 namespace velquin {
@@ -44,14 +45,12 @@ TEST(TextBoxTable, TextBoxesAreNeverSavedNorLoaded) {
     TextBoxTable saved;
     saved.Add(Holder(alive));
     saved.Add(Holder(alive));
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(saved.Save(file));
-    std::rewind(file);
+    SaveBuffer out;
+    saved.Save(out);
+    ByteReader in(out.Contents());
     TextBoxTable loaded;
-    EXPECT_TRUE(loaded.Load(file));
+    EXPECT_TRUE(loaded.Load(in));
     EXPECT_EQ(loaded.LiveCount(), 0u);
-    std::fclose(file);
     EXPECT_EQ(alive, 2);
 }
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "plugins/include/scramble.h"
+#include "program/core/saved_file.h"
 #include "tests/program/world/inventory/inventory_fixture.h"
 
 namespace velquin::testing {
@@ -13,16 +14,24 @@ namespace {
 
 using Bytes = std::string;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
+// A reader over its own copy of the bytes.
+class File {
+  public:
+    explicit File(const Bytes& bytes)
+        : bytes_(bytes),
+          reader_({reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    ByteReader& get() { return reader_; }
+
+  private:
+    Bytes bytes_;
+    ByteReader reader_;
 };
-using File = std::unique_ptr<FILE, FileCloser>;
 
 File FileOf(const Bytes& bytes) {
-    File file(std::tmpfile());
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    std::rewind(file.get());
-    return file;
+    return File(bytes);
 }
 
 Bytes U32(uint32_t value) {
@@ -62,23 +71,20 @@ Bytes InventoryTableBytes(const std::vector<SavedInventory>& inventories) {
     return bytes;
 }
 
-Bytes Contents(FILE* file) {
-    Bytes bytes;
-    std::rewind(file);
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        bytes += static_cast<char>(c);
-    }
-    return bytes;
+Bytes Contents(const SaveBuffer& out) {
+    const std::span<const uint8_t> bytes = out.Contents();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 class InventorySavedFormTest : public InventoryTest {
   protected:
     // The tables a saved game holds for these tests, in its order.
     static Bytes SaveWorld(InventoryWorld& from) {
-        File file(std::tmpfile());
-        EXPECT_TRUE(from.names.Save(file.get()) && from.objects.Save(file.get()) &&
-                    from.inventories.Save(file.get()));
-        return Contents(file.get());
+        SaveBuffer out;
+        from.names.Save(out);
+        from.objects.Save(out);
+        from.inventories.Save(out);
+        return Contents(out);
     }
     // Loads into the world, made current, and tells the equipped items.
     static void LoadWorld(InventoryWorld& into, const Bytes& bytes) {
@@ -90,9 +96,9 @@ class InventorySavedFormTest : public InventoryTest {
         into.inventories.NotifyEquippedItems();
     }
     static Bytes SaveInventories(const InventoryTable& table) {
-        File file(std::tmpfile());
-        EXPECT_TRUE(table.Save(file.get()));
-        return Contents(file.get());
+        SaveBuffer out;
+        table.Save(out);
+        return Contents(out);
     }
 
     // Two inventories: one with an equipped spear, a used herb and a ring
@@ -132,12 +138,12 @@ TEST_F(InventorySavedFormTest, AManagerSavesOwnerAndItemsInListOrder) {
     InventoryManager& inventory = NewInventory(0x01020304);
     inventory.AddItem("Ring", 3);
     const uint32_t ring = inventory.EquipItem("Ring", 0);
-    File file(std::tmpfile());
-    ASSERT_TRUE(inventory.Save(file.get()));
+    SaveBuffer out;
+    inventory.Save(out);
     Bytes name = "Ring";
     ScrambleBytes(name.data(), name.size());
     const Bytes expected = U32(0x01020304) + U32(1) + U32(4) + name + U32(3) + "\x01" + U32(ring);
-    EXPECT_EQ(Contents(file.get()), expected);
+    EXPECT_EQ(Contents(out), expected);
 }
 
 TEST_F(InventorySavedFormTest, InventoriesSurviveSaveAndLoad) {

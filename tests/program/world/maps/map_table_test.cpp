@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <vector>
 
+#include "program/core/saved_file.h"
 #include "program/world/maps/map_spawner.h"
 #include "program/world/objects/plugin_registry.h"
 #include "tests/program/world/play/play_fixture.h"
@@ -189,13 +191,11 @@ TEST_F(PlayTest, TheSavedTableLoadsEveryMapAgainUnderItsHandle) {
     const std::string name = WriteProbeMap("saved", {});
     const uint32_t map = services().LoadMap(name.c_str());
     services().LoadMap(name.c_str());
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(Maps(play).Save(file));
-    std::rewind(file);
+    SaveBuffer out;
+    Maps(play).Save(out);
+    ByteReader in(out.Contents());
     MapTable loaded(nullptr);
-    ASSERT_TRUE(static_cast<HandleTable&>(loaded).Load(file));
-    std::fclose(file);
+    ASSERT_TRUE(static_cast<HandleTable&>(loaded).Load(in));
     ASSERT_NE(loaded.Get(map), nullptr);
     EXPECT_EQ(loaded.Get(map)->fileName, name);
     EXPECT_EQ(loaded.UseCountOf(map), 2);
@@ -203,22 +203,44 @@ TEST_F(PlayTest, TheSavedTableLoadsEveryMapAgainUnderItsHandle) {
     EXPECT_EQ(loaded.GridOf(map)->HighestLayer(), 4);
 }
 
+TEST_F(PlayTest, ANamesOnlyTableReadsNoMapUntilATableThatReadsTakesIt) {
+    PlayMode* play = OpenPlay();
+    play->MakeCurrent();
+    const std::string name = WriteProbeMap("saved", {});
+    const uint32_t map = services().LoadMap(name.c_str());
+    services().LoadMap(name.c_str());
+    SaveBuffer out;
+    Maps(play).Save(out);
+    ByteReader in(out.Contents());
+    MapTable spare(nullptr, MapTable::SavedMaps::kNamesOnly);
+    ASSERT_TRUE(static_cast<HandleTable&>(spare).Load(in));
+    EXPECT_EQ(spare.UseCountOf(map), 2);
+    EXPECT_EQ(spare.MapOf(map)->LayerCount(), 0);
+    EXPECT_EQ(spare.GridOf(map), nullptr);
+    MapTable taking(nullptr);
+    taking.Load("kept");
+    ASSERT_TRUE(taking.TakeLoaded(spare));
+    EXPECT_EQ(spare.LiveCount(), 0u);
+    EXPECT_EQ(taking.LiveCount(), 1u);
+    EXPECT_EQ(taking.Get(map)->fileName, name);
+    EXPECT_EQ(taking.UseCountOf(map), 2);
+    EXPECT_EQ(taking.MapOf(map)->LayerCount(), 4);
+    EXPECT_EQ(taking.GridOf(map)->HighestLayer(), 4);
+}
+
 TEST(MapTableTest, ADamagedSavedTableLeavesTheTableAsItWas) {
     MapTable maps(nullptr);
     const uint32_t kept = maps.Load("kept").handle;
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
     // Capacity 32, one entry at handle 5 whose name claims more bytes than follow.
+    std::vector<uint8_t> bytes;
     for (uint32_t word : {32u, 1u, 5u, 1000u}) {
-        const uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                                  static_cast<uint8_t>(word >> 16),
-                                  static_cast<uint8_t>(word >> 24)};
-        std::fwrite(bytes, 1, sizeof bytes, file);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<uint8_t>(word >> shift));
+        }
     }
-    std::fputs("short", file);
-    std::rewind(file);
-    EXPECT_FALSE(static_cast<HandleTable&>(maps).Load(file));
-    std::fclose(file);
+    bytes.insert(bytes.end(), {'s', 'h', 'o', 'r', 't'});
+    ByteReader in(bytes);
+    EXPECT_FALSE(static_cast<HandleTable&>(maps).Load(in));
     EXPECT_NE(maps.MapOf(kept), nullptr);
     EXPECT_EQ(maps.LiveCount(), 1u);
 }

@@ -3,12 +3,15 @@
 // take their waiting messages with them, and the saved form of both tables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "program/world/objects/message_queue.h"
 #include "tests/program/world/probe_fixture.h"
@@ -25,9 +28,11 @@ using Lines = std::vector<std::string>;
 
 // The world's names, objects, messages and queues, as a saved game holds them.
 std::string SavedWorld(const testing::WorldSet& world) {
-    return testing::WrittenBytes([&world](FILE* file) {
-        return world.names.Save(file) && world.objects.Save(file) && world.messages.Save(file) &&
-               world.queues.Save(file);
+    return testing::WrittenBytes([&world](SaveBuffer& out) {
+        world.names.Save(out);
+        world.objects.Save(out);
+        world.messages.Save(out);
+        world.queues.Save(out);
     });
 }
 
@@ -35,9 +40,9 @@ std::string SavedWorld(const testing::WorldSet& world) {
 // their kinds still find every table.
 bool LoadWorld(testing::WorldSet& world, const std::string& bytes) {
     world.objects.Clear();
-    return testing::ReadFromBytes(bytes, [&world](FILE* file) {
-        return world.names.Load(file) && world.objects.Load(file) && world.messages.Load(file) &&
-               world.queues.Load(file);
+    return testing::ReadFromBytes(bytes, [&world](ByteReader& in) {
+        return world.names.Load(in) && world.objects.Load(in) && world.messages.Load(in) &&
+               world.queues.Load(in);
     });
 }
 
@@ -50,6 +55,28 @@ class Messages : public testing::ProbeTest {
         return queues().Get(objects().Get(object)->messageQueue)->Handles().front();
     }
 };
+
+TEST(MessageQueue, PopsInPushOrderWhilePushesAndPopsInterleave) {
+    MessageQueue queue;
+    std::vector<uint32_t> popped;
+    uint32_t next = 1;
+    for (int round = 0; round < 20; ++round) {
+        for (int push = 0; push < 3; ++push) {
+            queue.Push(next++);
+        }
+        popped.push_back(queue.Pop());
+        popped.push_back(queue.Pop());
+    }
+    EXPECT_EQ(queue.Handles().size(), 20u);
+    EXPECT_EQ(queue.Handles().front(), 41u);
+    while (const uint32_t handle = queue.Pop()) {
+        popped.push_back(handle);
+    }
+    std::vector<uint32_t> expected(60);
+    std::iota(expected.begin(), expected.end(), 1u);
+    EXPECT_EQ(popped, expected);
+    EXPECT_TRUE(queue.Handles().empty());
+}
 
 TEST_F(Messages, PostedMessagesArriveInPostingOrderBeforeTheReceiversCalc) {
     const uint32_t probe = CreateProbe("");
@@ -231,24 +258,15 @@ class SavedMessages : public ::testing::Test {
     }
 
     std::string SavedBytes() const {
-        FILE* file = std::tmpfile();
-        std::string bytes;
-        if (messages_.Save(file) && queues_.Save(file)) {
-            bytes.resize(static_cast<size_t>(std::ftell(file)));
-            std::rewind(file);
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        }
-        std::fclose(file);
-        return bytes;
+        return testing::WrittenBytes([this](SaveBuffer& out) {
+            messages_.Save(out);
+            queues_.Save(out);
+        });
     }
 
     bool LoadBytes(const std::string& bytes) {
-        FILE* file = std::tmpfile();
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::rewind(file);
-        const bool loaded = messages_.Load(file) && queues_.Load(file);
-        std::fclose(file);
-        return loaded;
+        return testing::ReadFromBytes(
+            bytes, [this](ByteReader& in) { return messages_.Load(in) && queues_.Load(in); });
     }
 
     static std::string GoldenBytes() {
@@ -279,7 +297,9 @@ TEST_F(SavedMessages, LoadTheGoldenFileBack) {
     ASSERT_NE(messages_.Get(30), nullptr);
     EXPECT_FALSE(messages_.Get(30)->name.has_value());
     ASSERT_NE(queues_.Get(31), nullptr);
-    EXPECT_EQ(queues_.Get(31)->Handles(), (std::deque<uint32_t>{31, 30}));
+    const std::span<const uint32_t> waiting = queues_.Get(31)->Handles();
+    EXPECT_EQ(std::vector<uint32_t>(waiting.begin(), waiting.end()),
+              (std::vector<uint32_t>{31, 30}));
     EXPECT_TRUE(queues_.Get(30)->Handles().empty());
     EXPECT_EQ(SavedBytes(), GoldenBytes());
 }

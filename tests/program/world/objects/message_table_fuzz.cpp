@@ -19,9 +19,9 @@ using velquin::testing::SavedTableBytes;
 // Loads the next table from the file; aborts when a failed load changed the
 // table or a loaded one does not survive a save and a load.
 template <typename Table>
-void LoadChecked(Table& table, FILE* file) {
+void LoadChecked(Table& table, velquin::ByteReader& in) {
     const std::string before = SavedTableBytes(table);
-    if (!table.Load(file)) {
+    if (!table.Load(in)) {
         if (SavedTableBytes(table) != before) {
             std::abort();
         }
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velquin::CurrentWorldTables().messages = &messages;
     velquin::CurrentWorldTables().queues = &queues;
     velquin::testing::ReadFromBytes(std::string(reinterpret_cast<const char*>(data), size),
-                                    [&messages, &queues](FILE* file) {
-                                        LoadChecked(messages, file);
-                                        LoadChecked(queues, file);
+                                    [&messages, &queues](velquin::ByteReader& in) {
+                                        LoadChecked(messages, in);
+                                        LoadChecked(queues, in);
                                         return true;
                                     });
     // Releasing the queues removes the messages they name, as in the world.

@@ -10,12 +10,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
+#include <vector>
 
 #include "os/keyboard.h"
 #include "program/core/platform_state.h"
@@ -469,7 +470,8 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
 
     EXPECT_EQ(tables.queues->LiveCount(), 2u);
     ASSERT_NE(tables.queues->Get(22), nullptr);
-    EXPECT_EQ(tables.queues->Get(22)->Handles(), (std::deque<uint32_t>{9, 8}));
+    const std::span<const uint32_t> waiting = tables.queues->Get(22)->Handles();
+    EXPECT_EQ(std::vector<uint32_t>(waiting.begin(), waiting.end()), (std::vector<uint32_t>{9, 8}));
     ASSERT_NE(tables.queues->Get(21), nullptr);
     EXPECT_TRUE(tables.queues->Get(21)->Handles().empty());
 

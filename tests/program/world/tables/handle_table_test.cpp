@@ -185,13 +185,11 @@ class SpawningTable : public HandleTableOf<Marked> {
     std::vector<uint32_t> discarded;
 
   protected:
-    bool LoadEntry(FILE* file, uint32_t /*handle*/, std::unique_ptr<Marked>& entry) override {
+    bool LoadEntry(ByteReader& in, uint32_t /*handle*/, std::unique_ptr<Marked>& entry) override {
         entry = std::make_unique<Marked>();
-        return ReadU32(file, entry->mark);
+        return ReadU32(in, entry->mark);
     }
-    bool SaveEntry(const Marked& entry, FILE* file) const override {
-        return WriteU32(file, entry.mark);
-    }
+    void SaveEntry(const Marked& entry, SaveBuffer& out) const override { out.U32(entry.mark); }
     void DestroyEntry(Marked* entry) override {
         destroyed.push_back(entry->mark);
         if (spawns > 0) {
@@ -237,6 +235,35 @@ TEST(HandleTable, ALoadEndsAndIsRefusedWhenDestroyedEntriesMakeNewOnesForEver) {
     table.spawns = 0;
     EXPECT_TRUE(table.Clear());
     EXPECT_EQ(table.LiveCount(), 0u);
+}
+
+TEST(HandleTable, TakingALoadedTableActsAsLoadingItAndEmptiesTheOther) {
+    const std::string bytes = SavedMarks({50, 60, 70});
+    SpawningTable spare;
+    ASSERT_TRUE(LoadTableBytes(spare, bytes));
+    spare.Remove(30);
+    SpawningTable loaded;
+    ASSERT_TRUE(LoadTableBytes(loaded, SavedTableBytes(spare)));
+    SpawningTable table;
+    table.AddMark(1);
+    ASSERT_TRUE(table.TakeLoaded(spare));
+    EXPECT_EQ(table.destroyed, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(SavedTableBytes(table), SavedTableBytes(loaded));
+    EXPECT_EQ(table.AddMark(80), loaded.AddMark(80)) << "the same free handles, in the same order";
+    EXPECT_EQ(spare.LiveCount(), 0u);
+    EXPECT_EQ(spare.Capacity(), HandleTable::kInitialCapacity);
+    EXPECT_EQ(spare.AddMark(90), 31u);
+}
+
+TEST(HandleTable, ATableThatCannotBeEmptiedTakesNothing) {
+    SpawningTable spare;
+    ASSERT_TRUE(LoadTableBytes(spare, SavedMarks({50})));
+    SpawningTable table;
+    table.AddMark(1);
+    table.spawns = std::numeric_limits<int>::max();
+    EXPECT_FALSE(table.TakeLoaded(spare));
+    EXPECT_EQ(SavedTableBytes(spare), SavedMarks({50}));
+    table.spawns = 0;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // golden file, and the name services on the current table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "program/core/program_state.h"
 #include "program/services/table/program_services.h"
@@ -42,12 +44,30 @@ TEST_P(NameReserve, KeepsTheTextCutToTheCapacity) {
     ASSERT_TRUE(name.Reserve(GetParam().capacity));
     EXPECT_EQ(name.GetCapacity(), GetParam().capacity);
     EXPECT_STREQ(name.Text(), GetParam().kept);
+    const std::string_view buffer(name.Text(), size_t{GetParam().capacity} + 1);
+    EXPECT_EQ(buffer.find_first_not_of('\0', std::strlen(GetParam().kept)), std::string_view::npos)
+        << "zero-filled after the text";
 }
 
+// Short and long buffers, and the moves between them.
 INSTANTIATE_TEST_SUITE_P(Cases, NameReserve,
                          ::testing::Values(ReserveCase{"abcdef", 3, "abc"},
                                            ReserveCase{"ab", 10, "ab"}, ReserveCase{nullptr, 4, ""},
-                                           ReserveCase{"ab", 0, ""}));
+                                           ReserveCase{"ab", 0, ""}, ReserveCase{"ab", 100, "ab"},
+                                           ReserveCase{"a name much longer than a short one", 5,
+                                                       "a nam"},
+                                           ReserveCase{"a name much longer than a short one", 60,
+                                                       "a name much longer than a short one"}));
+
+TEST(NameString, AppendTakesItsOwnTextShortOrLong) {
+    NameString name;
+    name.Assign("abcdefghij");
+    ASSERT_TRUE(name.Append(name.Text()));
+    EXPECT_STREQ(name.Text(), "abcdefghijabcdefghij");
+    ASSERT_TRUE(name.Append(name.Text()));
+    EXPECT_STREQ(name.Text(), "abcdefghijabcdefghijabcdefghijabcdefghij");
+    EXPECT_EQ(name.GetCapacity(), 40u);
+}
 
 TEST(NameString, AppendRaisesTheCapacityOnlyAsFarAsNeeded) {
     NameString name;

@@ -2,45 +2,25 @@
 // harm, and a table that loads saves to bytes that load again. Each load
 // reverses the order within a bucket, so two more rounds give the first save.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
+#include "program/core/saved_file.h"
 #include "program/world/variables/variable_table.h"
 
 namespace {
 
-FILE* FileOf(const void* data, size_t size) {
-    FILE* file = std::tmpfile();
-    if (file != nullptr) {
-        std::fwrite(data, 1, size, file);
-        std::rewind(file);
-    }
-    return file;
-}
-
 bool Load(velquin::VariableTable& table, const void* data, size_t size) {
-    FILE* file = FileOf(data, size);
-    if (file == nullptr) {
-        return false;
-    }
-    const bool loaded = table.Load(file);
-    std::fclose(file);
-    return loaded;
+    velquin::ByteReader in({static_cast<const uint8_t*>(data), size});
+    return table.Load(in);
 }
 
 std::string Saved(const velquin::VariableTable& table) {
-    FILE* file = std::tmpfile();
-    if (file == nullptr || !table.Save(file)) {
-        std::abort();
-    }
-    std::string bytes(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        std::abort();
-    }
-    std::fclose(file);
-    return bytes;
+    velquin::SaveBuffer out;
+    table.Save(out);
+    const std::span<const uint8_t> bytes = out.Contents();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Loads the saved bytes into a fresh table and answers its save.
