@@ -31,15 +31,25 @@ std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int he
         return nullptr;
     }
     SDL_Window* sdlWindow = window.Handle();
-    SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::unique_ptr<VideoOutput> video(new VideoOutput());
+    video->window_ = &window;
     video->layout_ = RequestedLayout();
     video->width_ = width;
     video->height_ = height;
+    // SDL's software renderer draws straight into the window rather than
+    // through an OpenGL texture of the window's picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     video->renderer_ = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
     if (video->renderer_ == nullptr) {
         return nullptr;
     }
+    // Only now: making the renderer may replace the window with a new one at
+    // the old place. A plain X server has no window manager to carry out the
+    // full-screen request, so the window first covers the display by itself.
+    if (fullScreen) {
+        window.CoverDisplay();
+    }
+    SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(video->renderer_, &info) == 0 &&
         ((info.max_texture_width > 0 && width > info.max_texture_width) ||
@@ -47,7 +57,6 @@ std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int he
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_RenderSetLogicalSize(video->renderer_, width, height);
     video->texture_ = SDL_CreateTexture(video->renderer_, SdlFormatOf(video->layout_),
                                         SDL_TEXTUREACCESS_STREAMING, width, height);
     if (video->texture_ == nullptr) {
@@ -56,10 +65,14 @@ std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int he
     if (const char* dump = std::getenv("VELQUIN_FRAME_DUMP")) {
         video->dumpPath_ = dump;
     }
+    window.ShowFrame(width, height, [shown = video.get()] { shown->Repaint(); });
     return video;
 }
 
 VideoOutput::~VideoOutput() {
+    if (texture_ != nullptr) {  // opened: the window shows its frame
+        window_->StopShowingFrame();
+    }
     if (!dumpPath_.empty()) {
         SaveLastFrame(dumpPath_);
     }
@@ -74,10 +87,8 @@ VideoOutput::~VideoOutput() {
 
 void VideoOutput::Present(const void* pixels, int pitch) {
     SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    framePresented_ = true;
+    Repaint();
     if (!dumpPath_.empty()) {
         lastFrame_.resize(static_cast<size_t>(width_) * height_);
         for (int y = 0; y < height_; ++y) {
@@ -86,6 +97,22 @@ void VideoOutput::Present(const void* pixels, int pitch) {
                         static_cast<size_t>(width_) * 2);
         }
     }
+}
+
+void VideoOutput::Repaint() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The whole window is cleared, so the bands beside the frame never keep
+    // what an earlier size of the window showed there.
+    SDL_RenderClear(renderer_);
+    if (framePresented_) {
+        int areaWidth = 0;
+        int areaHeight = 0;
+        SDL_GetRendererOutputSize(renderer_, &areaWidth, &areaHeight);
+        FrameArea shown = PlaceFrame(areaWidth, areaHeight, width_, height_);
+        SDL_Rect target{shown.x, shown.y, shown.width, shown.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 int DesktopBitsPerPixel() {

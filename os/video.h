@@ -1,9 +1,9 @@
 // The screen: a 16-bit picture presented in the main window.
 //
 // Each present uploads the back buffer to a streaming texture that is scaled
-// to the window with its aspect ratio kept, and waits for the vertical blank
-// when the driver can, so that frames are paced by the screen. Full screen
-// takes the desktop's mode and scales into it.
+// to the window with its aspect ratio kept, black bands beside it, and waits
+// for the vertical blank when the driver can, so that frames are paced by the
+// screen. Full screen takes the desktop's mode and scales into it.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,9 @@ class VideoOutput {
   public:
     // Null when the window cannot present a picture of that size. The layout
     // is 5-6-5 unless VELQUIN_PIXEL_FORMAT=555 asks for 5-5-5. Full screen takes
-    // the desktop's mode; a windowed picture keeps the window's size, which the
-    // caller sets.
+    // the desktop's mode and covers the display; a windowed picture keeps the
+    // window's size, which the caller sets. The window then shows the frame
+    // (Window::ShowFrame) until the output is deleted.
     static std::unique_ptr<VideoOutput> Open(Window& window, int width, int height,
                                              bool fullScreen);
     ~VideoOutput();
@@ -40,6 +41,8 @@ class VideoOutput {
 
     // Shows width by height 16-bit pixels, rows `pitch` bytes apart.
     void Present(const void* pixels, int pitch);
+    // Shows the last presented frame again, scaled to the window's present size.
+    void Repaint();
 
     // Writes the last presented frame as a BMP file; false when none or on failure.
     bool SaveLastFrame(const std::string& path) const;
@@ -47,11 +50,13 @@ class VideoOutput {
   private:
     VideoOutput() = default;
 
+    Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Pixel16Layout layout_ = Pixel16Layout::Rgb565;
     int width_ = 0;
     int height_ = 0;
+    bool framePresented_ = false;
     std::vector<uint16_t> lastFrame_;
     std::string dumpPath_;  // VELQUIN_FRAME_DUMP: where the last frame goes on close
 };

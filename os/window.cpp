@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "os/icon_file.h"
 #include "os/key_map.h"
@@ -103,6 +105,13 @@ std::string DisplayDrivers() {
     return drivers;
 }
 
+// The frame pixel, along one side, under a window position: positions before
+// or past the shown frame read as its first or last pixel.
+int ToFramePixel(int position, int shownStart, int shownLength, int frameLength) {
+    int inside = std::clamp(position - shownStart, 0, shownLength - 1);
+    return static_cast<int>(static_cast<int64_t>(inside) * frameLength / shownLength);
+}
+
 }  // namespace
 
 bool InitVideo() {
@@ -128,8 +137,27 @@ void ShutdownVideo() {
     SDL_Quit();
 }
 
+FrameArea PlaceFrame(int areaWidth, int areaHeight, int frameWidth, int frameHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) {
+        return {};
+    }
+    FrameArea shown;
+    // Whichever side of the area is relatively shorter sets the scale.
+    if (static_cast<int64_t>(areaWidth) * frameHeight <=
+        static_cast<int64_t>(areaHeight) * frameWidth) {
+        shown.width = areaWidth;
+        shown.height = static_cast<int>(static_cast<int64_t>(frameHeight) * areaWidth / frameWidth);
+    } else {
+        shown.height = areaHeight;
+        shown.width = static_cast<int>(static_cast<int64_t>(frameWidth) * areaHeight / frameHeight);
+    }
+    shown.x = (areaWidth - shown.width) / 2;
+    shown.y = (areaHeight - shown.height) / 2;
+    return shown;
+}
+
 std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int width, int height) {
-    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_BORDERLESS);
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         return nullptr;
     }
@@ -177,6 +205,10 @@ void Window::Translate(const SDL_Event& event) {
                 PostMessage({MessageKind::ActivateApp, 1});
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 PostMessage({MessageKind::ActivateApp, 0});
+            } else if ((event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        event.window.event == SDL_WINDOWEVENT_EXPOSED) &&
+                       repaint_) {
+                repaint_();
             }
             break;
         case SDL_KEYDOWN:
@@ -205,11 +237,14 @@ void Window::Translate(const SDL_Event& event) {
                 }
             });
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
+            int x = event.motion.x;
+            int y = event.motion.y;
+            FramePoint(x, y);
             PostMessage({MessageKind::MouseMove, 0,
-                         static_cast<int32_t>((event.motion.x & 0xFFFF) |
-                                              (static_cast<uint32_t>(event.motion.y) << 16))});
+                         static_cast<int32_t>((x & 0xFFFF) | (static_cast<uint32_t>(y) << 16))});
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             uint32_t button = GameButtonOf(event.button.button);
@@ -228,6 +263,48 @@ void Window::Translate(const SDL_Event& event) {
 
 void Window::SetClientSize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::SizeForFrame(int width, int height) {
+    SDL_DisplayMode desktop;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (width <= 0 || height <= 0 || display < 0 ||
+        SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+        return;
+    }
+    int scale = std::max(1, std::min(desktop.w * 3 / 4 / width, desktop.h * 3 / 4 / height));
+    SetClientSize(width * scale, height * scale);
+}
+
+void Window::CoverDisplay() {
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+}
+
+void Window::ShowFrame(int width, int height, std::function<void()> repaint) {
+    frameWidth_ = width;
+    frameHeight_ = height;
+    repaint_ = std::move(repaint);
+}
+
+void Window::StopShowingFrame() {
+    ShowFrame(0, 0, nullptr);
+}
+
+void Window::FramePoint(int& x, int& y) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    FrameArea shown = PlaceFrame(width, height, frameWidth_, frameHeight_);
+    if (shown.width <= 0 || shown.height <= 0) {
+        return;
+    }
+    x = ToFramePixel(x, shown.x, shown.width, frameWidth_);
+    y = ToFramePixel(y, shown.y, shown.height, frameHeight_);
 }
 
 void Window::SetIcon(const char* icoPath) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct SDL_Window;
@@ -20,7 +21,7 @@ enum class MessageKind : uint32_t {
     KeyDown,      // wParam: virtual-key number
     KeyUp,        // wParam: virtual-key number
     Char,         // wParam: typed character
-    MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits (client pixels)
+    MouseMove,    // lParam: x in the low 16 bits, y in the high 16 bits (frame pixels)
     MouseButton,  // wParam: 1 left, 2 right, 3 middle; lParam: 1 down, 0 up
     CdNotify,     // wParam: notification code
     Quit,         // wParam: exit code
@@ -40,9 +41,20 @@ bool InitVideo();
 const char* VideoFailure();
 void ShutdownVideo();
 
+// The part of an area that shows a frame: the frame scaled as large as fits
+// with its aspect ratio kept, centred; bands fill the rest of the area.
+struct FrameArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+FrameArea PlaceFrame(int areaWidth, int areaHeight, int frameWidth, int frameHeight);
+
 class Window {
   public:
-    // A borderless window at (x, y) of width by height; null when it cannot be made.
+    // An ordinary desktop window (title bar, movable, resizable) at (x, y) of
+    // width by height; null when it cannot be made.
     static std::unique_ptr<Window> Create(const char* title, int x, int y, int width, int height);
     ~Window();
 
@@ -57,13 +69,34 @@ class Window {
     void PostQuitMessage(int exitCode);
 
     void SetClientSize(int width, int height);
+    // The first size for a frame of width by height: the largest whole
+    // multiple of it that fits in three quarters of the desktop, or the frame
+    // itself when even that does not fit.
+    void SizeForFrame(int width, int height);
+    // Places the window over the whole of its display. Full screen asks the
+    // window manager for the same; without one, this alone covers the screen.
+    void CoverDisplay();
     void SetIcon(const char* icoPath);
+
+    // The window shows a frame of width by height scaled, which `repaint`
+    // shows again whenever the window's size changes or it is uncovered: the
+    // game presents only frames that changed. Mouse positions are then
+    // reported in frame pixels; a pointer over a band reads as the nearest edge.
+    void ShowFrame(int width, int height, std::function<void()> repaint);
+    // No frame any more: the one who presented it is gone.
+    void StopShowingFrame();
 
   private:
     explicit Window(SDL_Window* window) : window_(window) {}
     void Translate(const SDL_Event& event);
+    // The frame pixel under a window position; the position stays as it is
+    // while no frame is shown.
+    void FramePoint(int& x, int& y) const;
 
     SDL_Window* window_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    std::function<void()> repaint_;
     std::deque<WindowMessage> pending_;
     bool destroyed_ = false;
 };

@@ -9,7 +9,8 @@ class Window;
 
 namespace velquin {
 
-// A borderless window a quarter of the desktop in size; null when none can be made.
+// The desktop window "Velquin", a quarter of the desktop in size until the
+// start-up sizes it for the frame; null when none can be made.
 std::unique_ptr<os::Window> CreateMainWindow();
 
 // Drains the window's messages and runs a frame whenever none waits, until the

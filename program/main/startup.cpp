@@ -81,6 +81,15 @@ void CreateMemoryDisplay(os::Window* window) {
     }
 }
 
+// The main window is a desktop window that shows the frame scaled: windowed,
+// it opens at a whole multiple of the frame that suits the desktop.
+void GiveWindowItsFirstSize(os::Window* window) {
+    const DisplayConfig& config = Platform().config;
+    if (window != nullptr && !config.fullScreen) {
+        window->SizeForFrame(config.screenWidth, config.screenHeight);
+    }
+}
+
 // The outside plug-in that declares the game's global variables, called once.
 void RunVariablePlugin() {
     constexpr const char* kVariablePlugin = "variable.dll";
@@ -158,6 +167,7 @@ bool StartGame(os::Window* window) {
         return false;
     }
     CreateMemoryDisplay(window);
+    GiveWindowItsFirstSize(window);
     Surface* memoryBack =
         platform.memoryDisplay != nullptr ? platform.memoryDisplay->GetBackBuffer() : nullptr;
     program.modeManager = AcquireModeManager(

@@ -143,7 +143,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         }
         RedirectTo(streams.out, 1);
         RedirectTo(streams.err, 2);
-        execv(path.c_str(), argv.data());
+        execvp(path.c_str(), argv.data());
         _exit(127);
     }
 }
@@ -180,6 +180,32 @@ bool ChildProcess::Wait(int timeoutMs, int& exitCode) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+WindowManager::WindowManager(const XServer& server, const std::string& workDirectory) {
+    process_ = std::make_unique<ChildProcess>(
+        "openbox",
+        std::vector<std::string>{"DISPLAY=" + server.Display(), "XDG_CACHE_HOME=" + workDirectory,
+                                 "XDG_CONFIG_HOME=" + workDirectory},
+        std::vector<std::string>{"--sm-disable"},
+        ChildStreams{.out = "/dev/null", .err = "/dev/null"});
+    // A window manager names its check window on the root window once it
+    // manages the screen.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerPatienceMs);
+    while (!running_ && std::chrono::steady_clock::now() < deadline) {
+        std::string check =
+            RunWithDisplay(server, "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+        running_ = check.find("window id") != std::string::npos;
+        if (!running_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
+WindowManager::~WindowManager() {
+    int exitCode = 0;
+    process_->Terminate();
+    process_->Wait(kServerPatienceMs, exitCode);
 }
 
 namespace {

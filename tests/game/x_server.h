@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,23 @@ class XServer {
     std::string display_;
 };
 
+class ChildProcess;
+
+// A window manager (openbox) that manages the server's screen until it is deleted.
+class WindowManager {
+  public:
+    // Starts it, keeping its files under `workDirectory`, and waits until it
+    // has taken the screen; Running() tells whether it did.
+    WindowManager(const XServer& server, const std::string& workDirectory);
+    ~WindowManager();
+
+    bool Running() const { return running_; }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    bool running_ = false;
+};
+
 // Runs a shell command with DISPLAY set; returns its standard output, and its
 // exit status in `status` when given.
 std::string RunWithDisplay(const XServer& server, const std::string& command,
@@ -37,6 +55,7 @@ struct ChildStreams {
 
 // A program started in the background with changes to the environment
 // ("NAME=value" sets a variable, a bare "NAME" removes it) and its arguments.
+// A path without a slash is looked for on PATH.
 class ChildProcess {
   public:
     ChildProcess(const std::string& path, const std::vector<std::string>& environment,

@@ -62,7 +62,8 @@ class Display {
     virtual Surface* CreateSurface(int width, int height, int depth, int flags);
 
     // Resizes the window, without moving it, so that its client area is width
-    // by height; the borderless main window adds no frame. Nothing without a window.
+    // by height; the window manager's frame, if any, comes around it. Nothing
+    // without a window.
     static void ResizeWindowForClient(os::Window* window, int width, int height);
 
     int32_t depth = 0;

@@ -41,7 +41,7 @@ class ScreenDisplayTest : public testing::Pixel16FormatGuard {
     std::unique_ptr<os::Window> window_;
 };
 
-TEST_F(ScreenDisplayTest, ResizingForTheClientAreaGivesTheBorderlessWindowExactlyThatSize) {
+TEST_F(ScreenDisplayTest, ResizingForTheClientAreaGivesTheWindowExactlyThatSize) {
     Display::ResizeWindowForClient(window_.get(), 512, 384);
     int width = 0, height = 0;
     WindowSize(width, height);
