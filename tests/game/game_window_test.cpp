@@ -304,6 +304,27 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     // names; the sample map's grass then fills the middle of the view.
     Press("Return");
     EXPECT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    // The town is larger than the frame: its edges and corners show the map,
+    // where a map smaller than the frame leaves black bands.
+    EXPECT_TRUE(WaitForScreen([](const RgbPicture& screen, const Geometry& window) {
+        const Geometry shown{0, 0, window.width, window.height};
+        const int right = kFrameWidth - 4;
+        const int bottom = kFrameHeight - 4;
+        const std::pair<int, int> edges[] = {{4, 4},
+                                             {right, 4},
+                                             {right, bottom},
+                                             {right, bottom / 2},
+                                             {kFrameWidth / 2, 4},
+                                             {4, bottom / 2},
+                                             {kFrameWidth * 3 / 4, bottom}};
+        for (const auto& [x, y] : edges) {
+            const unsigned char* pixel = FramePixel(screen, window, shown, x, y);
+            if (NearColour(pixel, kBlack)) {
+                return ::testing::AssertionFailure() << "black at the frame's " << x << "," << y;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }));
 
     // The play mode stays until the window is asked to close.
     game_->Terminate();
