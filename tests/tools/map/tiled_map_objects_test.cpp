@@ -168,16 +168,21 @@ bool Holds(const Bytes& file, const Bytes& part) {
     return std::search(file.begin(), file.end(), part.begin(), part.end()) != file.end();
 }
 
+// The record of the shuffled map's chest, in its kind's declared order.
+Bytes ShuffledChestRecord(int32_t open, const char* contents) {
+    return ObjectRecord("CreateChest", "box",
+                        {{"Open", open},
+                         {"ChestName", "box"},
+                         {"AnimName", "chest.npx"},
+                         {"XPos", 16},
+                         {"YPos", 32},
+                         {"Layer", 0},
+                         {"NumContents", 2},
+                         {"Contents", contents}});
+}
+
 TEST(TiledMap, WritesObjectParametersInTheOrderTheirKindDeclares) {
-    const Bytes chest = ObjectRecord("CreateChest", "box",
-                                     {{"Open", 0},
-                                      {"ChestName", "box"},
-                                      {"AnimName", "chest.npx"},
-                                      {"XPos", 16},
-                                      {"YPos", 32},
-                                      {"Layer", 0},
-                                      {"NumContents", 2},
-                                      {"Contents", "Potion"}});
+    const Bytes chest = ShuffledChestRecord(0, "Potion");
     const Bytes door = ObjectRecord(
         "CreateDoor", "gate",
         {{"Dir", 2}, {"AnimName", "door.npx"}, {"XPos", 48}, {"YPos", 0}, {"Layer", 0}});
@@ -200,16 +205,7 @@ TEST(TiledMap, TakesBoolsAsIntegersAndFilesAsTexts) {
     ChestProperty(source, "Open") = {{"name", "Open"}, {"type", "bool"}, {"value", true}};
     ChestProperty(source, "Contents") = {
         {"name", "Contents"}, {"type", "file"}, {"value", "herb.txt"}};
-    EXPECT_TRUE(
-        Holds(tools::WriteMapFile(Converted(source)), ObjectRecord("CreateChest", "box",
-                                                                   {{"Open", 1},
-                                                                    {"ChestName", "box"},
-                                                                    {"AnimName", "chest.npx"},
-                                                                    {"XPos", 16},
-                                                                    {"YPos", 32},
-                                                                    {"Layer", 0},
-                                                                    {"NumContents", 2},
-                                                                    {"Contents", "herb.txt"}})));
+    EXPECT_TRUE(Holds(tools::WriteMapFile(Converted(source)), ShuffledChestRecord(1, "herb.txt")));
 }
 
 }  // namespace

@@ -185,47 +185,53 @@ TEST(MapTableTest, TheGridsAreClearedAndLoseADestroyedObjectTogether) {
     EXPECT_EQ(maps.GridOf(b)->FindRect(8), nullptr);
 }
 
-TEST_F(PlayTest, TheSavedTableLoadsEveryMapAgainUnderItsHandle) {
-    PlayMode* play = OpenPlay();
-    play->MakeCurrent();
-    const std::string name = WriteProbeMap("saved", {});
-    const uint32_t map = services().LoadMap(name.c_str());
-    services().LoadMap(name.c_str());
-    SaveBuffer out;
-    Maps(play).Save(out);
-    ByteReader in(out.Contents());
+// A play mode's map table holding one probe map used twice, in its saved form.
+class SavedMapTableTest : public PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        PlayMode* play = OpenPlay();
+        play->MakeCurrent();
+        name_ = WriteProbeMap("saved", {});
+        map_ = services().LoadMap(name_.c_str());
+        services().LoadMap(name_.c_str());
+        Maps(play).Save(saved_);
+    }
+
+    // The table holds the saved map under its handle, read, with its use count.
+    void ExpectTheSavedMap(const MapTable& maps) const {
+        ASSERT_NE(maps.Get(map_), nullptr);
+        EXPECT_EQ(maps.Get(map_)->fileName, name_);
+        EXPECT_EQ(maps.UseCountOf(map_), 2);
+        EXPECT_EQ(maps.MapOf(map_)->LayerCount(), 4);
+        EXPECT_EQ(maps.GridOf(map_)->HighestLayer(), 4);
+    }
+
+    std::string name_;
+    uint32_t map_ = 0;
+    SaveBuffer saved_;
+};
+
+TEST_F(SavedMapTableTest, TheSavedTableLoadsEveryMapAgainUnderItsHandle) {
+    ByteReader in(saved_.Contents());
     MapTable loaded(nullptr);
     ASSERT_TRUE(static_cast<HandleTable&>(loaded).Load(in));
-    ASSERT_NE(loaded.Get(map), nullptr);
-    EXPECT_EQ(loaded.Get(map)->fileName, name);
-    EXPECT_EQ(loaded.UseCountOf(map), 2);
-    EXPECT_EQ(loaded.MapOf(map)->LayerCount(), 4);
-    EXPECT_EQ(loaded.GridOf(map)->HighestLayer(), 4);
+    ExpectTheSavedMap(loaded);
 }
 
-TEST_F(PlayTest, ANamesOnlyTableReadsNoMapUntilATableThatReadsTakesIt) {
-    PlayMode* play = OpenPlay();
-    play->MakeCurrent();
-    const std::string name = WriteProbeMap("saved", {});
-    const uint32_t map = services().LoadMap(name.c_str());
-    services().LoadMap(name.c_str());
-    SaveBuffer out;
-    Maps(play).Save(out);
-    ByteReader in(out.Contents());
+TEST_F(SavedMapTableTest, ANamesOnlyTableReadsNoMapUntilATableThatReadsTakesIt) {
+    ByteReader in(saved_.Contents());
     MapTable spare(nullptr, MapTable::SavedMaps::kNamesOnly);
     ASSERT_TRUE(static_cast<HandleTable&>(spare).Load(in));
-    EXPECT_EQ(spare.UseCountOf(map), 2);
-    EXPECT_EQ(spare.MapOf(map)->LayerCount(), 0);
-    EXPECT_EQ(spare.GridOf(map), nullptr);
+    EXPECT_EQ(spare.UseCountOf(map_), 2);
+    EXPECT_EQ(spare.MapOf(map_)->LayerCount(), 0);
+    EXPECT_EQ(spare.GridOf(map_), nullptr);
     MapTable taking(nullptr);
     taking.Load("kept");
     ASSERT_TRUE(taking.TakeLoaded(spare));
     EXPECT_EQ(spare.LiveCount(), 0u);
     EXPECT_EQ(taking.LiveCount(), 1u);
-    EXPECT_EQ(taking.Get(map)->fileName, name);
-    EXPECT_EQ(taking.UseCountOf(map), 2);
-    EXPECT_EQ(taking.MapOf(map)->LayerCount(), 4);
-    EXPECT_EQ(taking.GridOf(map)->HighestLayer(), 4);
+    ExpectTheSavedMap(taking);
 }
 
 TEST(MapTableTest, ADamagedSavedTableLeavesTheTableAsItWas) {
