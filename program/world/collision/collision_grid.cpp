@@ -60,10 +60,33 @@ class HitList {
     std::vector<uint32_t> hits_;
 };
 
-bool CountsAsHit(const CollisionWorld& world, uint32_t object, uint32_t caller) {
-    return object != caller && world.ObjectExists(object) && world.ObjectExists(caller) &&
-           !TextsEqual(world.ClassName(object), world.ClassName(caller));
-}
+// The tests' rule for a node's object: not the caller, both existing, of
+// different classes. What it knows of the caller holds until the next
+// message, whose handlers may change it.
+class HitRule {
+  public:
+    HitRule(const CollisionWorld& world, uint32_t caller) : world_(world), caller_(caller) {}
+
+    bool Counts(uint32_t object) {
+        if (object == caller_ || !world_.ObjectExists(object)) {
+            return false;
+        }
+        if (!known_) {
+            callerExists_ = world_.ObjectExists(caller_);
+            callerClass_ = callerExists_ ? world_.ClassName(caller_) : nullptr;
+            known_ = true;
+        }
+        return callerExists_ && !TextsEqual(world_.ClassName(object), callerClass_);
+    }
+    void Forget() { known_ = false; }
+
+  private:
+    const CollisionWorld& world_;
+    uint32_t caller_;
+    bool known_ = false;
+    bool callerExists_ = false;
+    const char* callerClass_ = nullptr;
+};
 
 void SendCollision(CollisionWorld& world, uint32_t receiver, uint32_t other) {
     world.Send(receiver, msg::kCollision, static_cast<int32_t>(other), 0);
@@ -151,7 +174,7 @@ void CollisionGrid::AddRect(uint32_t object, const Rect& rect, int32_t layer) {
             const auto place = static_cast<uint32_t>(ring.nodes.size());
             Node& node = ring.nodes.emplace_back(Node{object, rect, index, place});
             ring.near.Add(node.rect, place, &node);
-            Chain& chain = byObject_[object];
+            Chain& chain = ChainOf(object);
             (chain.last != nullptr ? chain.last->nextOfObject : chain.first) = &node;
             chain.last = &node;
         }
@@ -162,15 +185,15 @@ void CollisionGrid::RemoveRects(uint32_t object, int32_t layer, const Rect* rect
     if (layer != 0 && !IsLayer(layer)) {
         return;
     }
-    const auto chain = byObject_.find(object);
-    if (chain == byObject_.end()) {
+    const Chain* chain = FiledChain(object);
+    if (chain == nullptr) {
         return;
     }
     // A copy: the rectangle may be one of those removed (from FindRect).
     const std::optional<Rect> area = rect != nullptr ? std::optional<Rect>(*rect) : std::nullopt;
     const int32_t last = layer == 0 ? highestLayer_ : layer;
     const CellSpan cells = area ? CoveredCells(*area) : CellSpan{0, columns_ - 1, 0, rows_ - 1};
-    for (Node* node = chain->second.first; node != nullptr; node = node->nextOfObject) {
+    for (Node* node = chain->first; node != nullptr; node = node->nextOfObject) {
         if (!node->removed && RingIn(node->ring, layer, last, cells) &&
             (!area || RectsOverlap(node->rect, *area))) {
             Drop(*node);
@@ -199,27 +222,38 @@ void CollisionGrid::Clear() {
     ForgetChains();
 }
 
-// Keeps the entries of objects that filed rectangles lately, to be filled
-// again in the next step, and lets the rest go.
+// Chains of an earlier filling count as empty; the entries stay, to be
+// filled again in the next step, unless most of them went unused.
 void CollisionGrid::ForgetChains() {
-    size_t filled = 0;
-    for (auto& [object, chain] : byObject_) {
-        filled += chain.first != nullptr ? 1 : 0;
-        chain = Chain{};
-    }
-    if (byObject_.size() > 2 * filled + kKeptEmptyChains) {
+    ++filling_;
+    if (byObject_.size() > 2 * chainsFilled_ + kKeptEmptyChains) {
         byObject_.clear();
     }
+    chainsFilled_ = 0;
+}
+
+CollisionGrid::Chain& CollisionGrid::ChainOf(uint32_t object) {
+    Chain& chain = byObject_[object];
+    if (chain.filling != filling_) {
+        chain = Chain{nullptr, nullptr, filling_};
+        ++chainsFilled_;
+    }
+    return chain;
+}
+
+const CollisionGrid::Chain* CollisionGrid::FiledChain(uint32_t object) const {
+    const auto chain = byObject_.find(object);
+    return chain != byObject_.end() && chain->second.filling == filling_ ? &chain->second : nullptr;
 }
 
 const Rect* CollisionGrid::FindRect(uint32_t object) const {
-    const auto chain = byObject_.find(object);
-    if (chain == byObject_.end()) {
+    const Chain* chain = FiledChain(object);
+    if (chain == nullptr) {
         return nullptr;
     }
     // The first in ring order, rings in index order.
     const Node* first = nullptr;
-    for (const Node* node = chain->second.first; node != nullptr; node = node->nextOfObject) {
+    for (const Node* node = chain->first; node != nullptr; node = node->nextOfObject) {
         if (!node->removed && (first == nullptr || node->ring < first->ring ||
                                (node->ring == first->ring && node->place < first->place))) {
             first = node;
@@ -268,14 +302,16 @@ uint32_t* CollisionGrid::TestRect(CollisionWorld& world, uint32_t caller, const 
     const Rect rect = tested;
     HitList hits;
     WalkScope walk(*this);
+    HitRule rule(world, caller);
     const auto meet = [&](const Node& node) {
-        if (node.removed || !CountsAsHit(world, node.object, caller)) {
+        if (node.removed || !rule.Counts(node.object)) {
             return true;
         }
         const uint32_t other = node.object;
         hits.Add(other);
         SendCollision(world, other, caller);
         SendCollision(world, caller, other);
+        rule.Forget();
         return walk.GridAlive();
     };
     const CellSpan cells = CoveredCells(rect);

@@ -117,6 +117,8 @@ class CollisionGrid {
     struct Chain {
         Node* first = nullptr;
         Node* last = nullptr;
+        // The filling of the grid that the chain belongs to.
+        uint64_t filling = 0;
     };
     struct CellSpan {
         int32_t firstColumn, lastColumn, firstRow, lastRow;
@@ -126,8 +128,8 @@ class CollisionGrid {
         }
     };
     class WalkScope;
-    // Emptying the grid forgets every object's chain when there are more
-    // objects without rectangles than this beyond those with.
+    // Emptying the grid drops the entries of every object's chain when more
+    // than this many beyond those in use went unused.
     static constexpr size_t kKeptEmptyChains = 64;
 
     bool IsLayer(int32_t layer) const { return layer >= 0 && layer <= highestLayer_; }
@@ -140,6 +142,8 @@ class CollisionGrid {
     static bool VisitNear(Ring& ring, const Rect& area, Visit&& visit);
     void Drop(Node& node);
     void ForgetChains();
+    Chain& ChainOf(uint32_t object);
+    const Chain* FiledChain(uint32_t object) const;
 
     int32_t width_;
     int32_t height_;
@@ -149,9 +153,12 @@ class CollisionGrid {
     int32_t highestLayer_;
     size_t layerCount_;
     std::vector<Ring> rings_;
-    // Each object's nodes, removed ones included; objects that filed nothing
-    // since the grid was last emptied have empty chains.
+    // Each object's nodes since the grid was last emptied, removed ones
+    // included; the grid's fillings are counted, and chains of an earlier
+    // one are empty.
     std::unordered_map<uint32_t, Chain> byObject_;
+    uint64_t filling_ = 1;
+    size_t chainsFilled_ = 0;
     int walks_ = 0;
     // Turns false when the grid is destroyed, so that a test whose handler
     // destroyed it stops at once.
