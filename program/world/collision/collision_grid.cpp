@@ -14,8 +14,9 @@ bool Contains(const Rect& rect, int32_t x, int32_t y) {
     return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
 }
 
+// Objects of one class usually share the very text of its name.
 bool TextsEqual(const char* a, const char* b) {
-    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    return a != nullptr && b != nullptr && (a == b || std::strcmp(a, b) == 0);
 }
 
 // Index of a coordinate's cell along one axis: clamped into 0 to cells - 1.

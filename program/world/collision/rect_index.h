@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "plugins/include/engine_services.h"
@@ -44,7 +44,7 @@ class RectIndex {
         }
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                buckets_[Key(column, row)].push_back(entry);
+                Insert(Key(column, row)).push_back(entry);
             }
         }
     }
@@ -58,9 +58,8 @@ class RectIndex {
         }
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                const auto bucket = buckets_.find(Key(column, row));
-                if (bucket != buckets_.end()) {
-                    EraseAt(bucket->second, place);
+                if (std::vector<Entry>* bucket = Lookup(Key(column, row))) {
+                    EraseAt(*bucket, place);
                 }
             }
         }
@@ -70,12 +69,13 @@ class RectIndex {
     // them went unused since the last time.
     void Clear() {
         size_t filled = 0;
-        for (auto& [key, entries] : buckets_) {
-            filled += entries.empty() ? 0 : 1;
-            entries.clear();
+        for (Bucket& bucket : table_) {
+            filled += bucket.entries.empty() ? 0 : 1;
+            bucket.entries.clear();
         }
-        if (buckets_.size() > 2 * filled + kKeptEmptyBuckets) {
-            buckets_.clear();
+        if (keys_ > 2 * filled + kKeptEmptyBuckets) {
+            table_.clear();
+            keys_ = 0;
         }
         wide_.clear();
     }
@@ -86,20 +86,20 @@ class RectIndex {
     bool Find(const Rect& area, uint64_t from, std::vector<Entry>& found) const {
         found.clear();
         const Span span = SpanOf(area);
-        if (span.Buckets() > std::max<uint64_t>(buckets_.size(), kMaxBucketsPerRect)) {
+        if (span.Buckets() > std::max<uint64_t>(keys_, kMaxBucketsPerRect)) {
             return false;
         }
         AppendOverlapping(wide_, area, from, nullptr, found);
         size_t lists = found.empty() ? 0 : 1;
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                const auto bucket = buckets_.find(Key(column, row));
-                if (bucket == buckets_.end()) {
+                const std::vector<Entry>* bucket = Lookup(Key(column, row));
+                if (bucket == nullptr) {
                     continue;
                 }
                 const size_t before = found.size();
                 const Corner corner{column, row, span};
-                AppendOverlapping(bucket->second, area, from, &corner, found);
+                AppendOverlapping(*bucket, area, from, &corner, found);
                 lists += found.size() != before ? 1 : 0;
             }
         }
@@ -113,6 +113,7 @@ class RectIndex {
     static constexpr int kBucketShift = 6;  // 64-pixel buckets
     static constexpr uint64_t kMaxBucketsPerRect = 16;
     static constexpr size_t kKeptEmptyBuckets = 64;
+    static constexpr size_t kFirstTableSize = 64;
 
     // The buckets that a rectangle's extent touches, whichever way round its
     // edges are: an inverted rectangle still overlaps areas that span it.
@@ -132,13 +133,58 @@ class RectIndex {
     static uint64_t Key(int32_t column, int32_t row) {
         return uint64_t{static_cast<uint32_t>(column)} << 32 | static_cast<uint32_t>(row);
     }
-    struct KeyHash {
-        size_t operator()(uint64_t key) const {
-            key ^= key >> 29;
-            key *= 0xbf58476d1ce4e5b9ULL;
-            return static_cast<size_t>(key ^ (key >> 32));
-        }
+    static size_t Hash(uint64_t key) {
+        key ^= key >> 29;
+        key *= 0xbf58476d1ce4e5b9ULL;
+        return static_cast<size_t>(key ^ (key >> 32));
+    }
+
+    // An open-addressed table of buckets, probed linearly, at most half full;
+    // a bucket once made stays until the table is emptied.
+    struct Bucket {
+        uint64_t key = 0;
+        bool made = false;
+        std::vector<Entry> entries;
     };
+    size_t SlotOf(uint64_t key) const {
+        const size_t mask = table_.size() - 1;
+        size_t slot = Hash(key) & mask;
+        while (table_[slot].made && table_[slot].key != key) {
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+    std::vector<Entry>* Lookup(uint64_t key) {
+        return const_cast<std::vector<Entry>*>(std::as_const(*this).Lookup(key));
+    }
+    const std::vector<Entry>* Lookup(uint64_t key) const {
+        if (table_.empty()) {
+            return nullptr;
+        }
+        const Bucket& bucket = table_[SlotOf(key)];
+        return bucket.made ? &bucket.entries : nullptr;
+    }
+    std::vector<Entry>& Insert(uint64_t key) {
+        if (2 * (keys_ + 1) > table_.size()) {
+            Grow();
+        }
+        Bucket& bucket = table_[SlotOf(key)];
+        if (!bucket.made) {
+            bucket.made = true;
+            bucket.key = key;
+            ++keys_;
+        }
+        return bucket.entries;
+    }
+    void Grow() {
+        std::vector<Bucket> old(std::max<size_t>(kFirstTableSize, 2 * table_.size()));
+        old.swap(table_);
+        for (Bucket& bucket : old) {
+            if (bucket.made) {
+                table_[SlotOf(bucket.key)] = std::move(bucket);
+            }
+        }
+    }
 
     static bool PlaceBefore(const Entry& a, const Entry& b) { return a.place < b.place; }
 
@@ -180,7 +226,8 @@ class RectIndex {
         }
     }
 
-    std::unordered_map<uint64_t, std::vector<Entry>, KeyHash> buckets_;
+    std::vector<Bucket> table_;
+    size_t keys_ = 0;
     std::vector<Entry> wide_;
 };
 
