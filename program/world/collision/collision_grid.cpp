@@ -227,8 +227,8 @@ void CollisionGrid::Clear() {
 // filled again in the next step, unless most of them went unused.
 void CollisionGrid::ForgetChains() {
     ++filling_;
-    if (byObject_.size() > 2 * chainsFilled_ + kKeptEmptyChains) {
-        byObject_.clear();
+    if (byObject_.Size() > 2 * chainsFilled_ + kKeptEmptyChains) {
+        byObject_.Clear();
     }
     chainsFilled_ = 0;
 }
@@ -243,8 +243,8 @@ CollisionGrid::Chain& CollisionGrid::ChainOf(uint32_t object) {
 }
 
 const CollisionGrid::Chain* CollisionGrid::FiledChain(uint32_t object) const {
-    const auto chain = byObject_.find(object);
-    return chain != byObject_.end() && chain->second.filling == filling_ ? &chain->second : nullptr;
+    const Chain* chain = byObject_.Find(object);
+    return chain != nullptr && chain->filling == filling_ ? chain : nullptr;
 }
 
 const Rect* CollisionGrid::FindRect(uint32_t object) const {

@@ -19,10 +19,10 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "plugins/include/engine_services.h"
+#include "program/world/collision/flat_table.h"
 #include "program/world/collision/rect_index.h"
 
 namespace velquin {
@@ -156,7 +156,7 @@ class CollisionGrid {
     // Each object's nodes since the grid was last emptied, removed ones
     // included; the grid's fillings are counted, and chains of an earlier
     // one are empty.
-    std::unordered_map<uint32_t, Chain> byObject_;
+    FlatTable<Chain> byObject_;
     uint64_t filling_ = 1;
     size_t chainsFilled_ = 0;
     int walks_ = 0;

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "plugins/include/engine_services.h"
+#include "program/world/collision/flat_table.h"
 
 namespace velquin {
 
@@ -44,7 +44,7 @@ class RectIndex {
         }
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                Insert(Key(column, row)).push_back(entry);
+                buckets_[Key(column, row)].push_back(entry);
             }
         }
     }
@@ -58,7 +58,7 @@ class RectIndex {
         }
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                if (std::vector<Entry>* bucket = Lookup(Key(column, row))) {
+                if (std::vector<Entry>* bucket = buckets_.Find(Key(column, row))) {
                     EraseAt(*bucket, place);
                 }
             }
@@ -69,13 +69,12 @@ class RectIndex {
     // them went unused since the last time.
     void Clear() {
         size_t filled = 0;
-        for (Bucket& bucket : table_) {
-            filled += bucket.entries.empty() ? 0 : 1;
-            bucket.entries.clear();
-        }
-        if (keys_ > 2 * filled + kKeptEmptyBuckets) {
-            table_.clear();
-            keys_ = 0;
+        buckets_.ForEach([&](std::vector<Entry>& entries) {
+            filled += entries.empty() ? 0 : 1;
+            entries.clear();
+        });
+        if (buckets_.Size() > 2 * filled + kKeptEmptyBuckets) {
+            buckets_.Clear();
         }
         wide_.clear();
     }
@@ -86,14 +85,14 @@ class RectIndex {
     bool Find(const Rect& area, uint64_t from, std::vector<Entry>& found) const {
         found.clear();
         const Span span = SpanOf(area);
-        if (span.Buckets() > std::max<uint64_t>(keys_, kMaxBucketsPerRect)) {
+        if (span.Buckets() > std::max<uint64_t>(buckets_.Size(), kMaxBucketsPerRect)) {
             return false;
         }
         AppendOverlapping(wide_, area, from, nullptr, found);
         size_t lists = found.empty() ? 0 : 1;
         for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
             for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-                const std::vector<Entry>* bucket = Lookup(Key(column, row));
+                const std::vector<Entry>* bucket = buckets_.Find(Key(column, row));
                 if (bucket == nullptr) {
                     continue;
                 }
@@ -113,7 +112,6 @@ class RectIndex {
     static constexpr int kBucketShift = 6;  // 64-pixel buckets
     static constexpr uint64_t kMaxBucketsPerRect = 16;
     static constexpr size_t kKeptEmptyBuckets = 64;
-    static constexpr size_t kFirstTableSize = 64;
 
     // The buckets that a rectangle's extent touches, whichever way round its
     // edges are: an inverted rectangle still overlaps areas that span it.
@@ -133,59 +131,6 @@ class RectIndex {
     static uint64_t Key(int32_t column, int32_t row) {
         return uint64_t{static_cast<uint32_t>(column)} << 32 | static_cast<uint32_t>(row);
     }
-    static size_t Hash(uint64_t key) {
-        key ^= key >> 29;
-        key *= 0xbf58476d1ce4e5b9ULL;
-        return static_cast<size_t>(key ^ (key >> 32));
-    }
-
-    // An open-addressed table of buckets, probed linearly, at most half full;
-    // a bucket once made stays until the table is emptied.
-    struct Bucket {
-        uint64_t key = 0;
-        bool made = false;
-        std::vector<Entry> entries;
-    };
-    size_t SlotOf(uint64_t key) const {
-        const size_t mask = table_.size() - 1;
-        size_t slot = Hash(key) & mask;
-        while (table_[slot].made && table_[slot].key != key) {
-            slot = (slot + 1) & mask;
-        }
-        return slot;
-    }
-    std::vector<Entry>* Lookup(uint64_t key) {
-        return const_cast<std::vector<Entry>*>(std::as_const(*this).Lookup(key));
-    }
-    const std::vector<Entry>* Lookup(uint64_t key) const {
-        if (table_.empty()) {
-            return nullptr;
-        }
-        const Bucket& bucket = table_[SlotOf(key)];
-        return bucket.made ? &bucket.entries : nullptr;
-    }
-    std::vector<Entry>& Insert(uint64_t key) {
-        if (2 * (keys_ + 1) > table_.size()) {
-            Grow();
-        }
-        Bucket& bucket = table_[SlotOf(key)];
-        if (!bucket.made) {
-            bucket.made = true;
-            bucket.key = key;
-            ++keys_;
-        }
-        return bucket.entries;
-    }
-    void Grow() {
-        std::vector<Bucket> old(std::max<size_t>(kFirstTableSize, 2 * table_.size()));
-        old.swap(table_);
-        for (Bucket& bucket : old) {
-            if (bucket.made) {
-                table_[SlotOf(bucket.key)] = std::move(bucket);
-            }
-        }
-    }
-
     static bool PlaceBefore(const Entry& a, const Entry& b) { return a.place < b.place; }
 
     // A bucket of an area's span. A rectangle in several buckets of the span
@@ -226,8 +171,7 @@ class RectIndex {
         }
     }
 
-    std::vector<Bucket> table_;
-    size_t keys_ = 0;
+    FlatTable<std::vector<Entry>> buckets_;
     std::vector<Entry> wide_;
 };
 
