@@ -10,16 +10,13 @@
 namespace velquin {
 namespace {
 
-bool Overlaps(const Rect& a, const Rect& b) {
-    return a.right >= b.left && a.left <= b.right && a.top <= b.bottom && a.bottom >= b.top;
-}
-
 bool Contains(const Rect& rect, int32_t x, int32_t y) {
     return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
 }
 
+// Objects of one class usually share the very text of its name.
 bool TextsEqual(const char* a, const char* b) {
-    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    return a != nullptr && b != nullptr && (a == b || std::strcmp(a, b) == 0);
 }
 
 // Index of a coordinate's cell along one axis: clamped into 0 to cells - 1.
@@ -64,10 +61,33 @@ class HitList {
     std::vector<uint32_t> hits_;
 };
 
-bool CountsAsHit(const CollisionWorld& world, uint32_t object, uint32_t caller) {
-    return object != caller && world.ObjectExists(object) && world.ObjectExists(caller) &&
-           !TextsEqual(world.ClassName(object), world.ClassName(caller));
-}
+// The tests' rule for a node's object: not the caller, both existing, of
+// different classes. What it knows of the caller holds until the next
+// message, whose handlers may change it.
+class HitRule {
+  public:
+    HitRule(const CollisionWorld& world, uint32_t caller) : world_(world), caller_(caller) {}
+
+    bool Counts(uint32_t object) {
+        if (object == caller_ || !world_.ObjectExists(object)) {
+            return false;
+        }
+        if (!known_) {
+            callerExists_ = world_.ObjectExists(caller_);
+            callerClass_ = callerExists_ ? world_.ClassName(caller_) : nullptr;
+            known_ = true;
+        }
+        return callerExists_ && !TextsEqual(world_.ClassName(object), callerClass_);
+    }
+    void Forget() { known_ = false; }
+
+  private:
+    const CollisionWorld& world_;
+    uint32_t caller_;
+    bool known_ = false;
+    bool callerExists_ = false;
+    const char* callerClass_ = nullptr;
+};
 
 void SendCollision(CollisionWorld& world, uint32_t receiver, uint32_t other) {
     world.Send(receiver, msg::kCollision, static_cast<int32_t>(other), 0);
@@ -75,17 +95,14 @@ void SendCollision(CollisionWorld& world, uint32_t receiver, uint32_t other) {
 
 }  // namespace
 
-// Keeps removals to marks while a test walks the rings; the last test to end
-// erases what was marked. Reports whether the grid outlived the handlers.
+// Counts the tests under way, during which emptying the grid only marks its
+// nodes; reports whether the grid outlived the handlers.
 class CollisionGrid::WalkScope {
   public:
     explicit WalkScope(CollisionGrid& grid) : grid_(grid), alive_(grid.alive_) { ++grid_.walks_; }
     ~WalkScope() {
-        if (!*alive_) {
-            return;
-        }
-        if (--grid_.walks_ == 0 && grid_.dropped_) {
-            grid_.EraseDropped();
+        if (*alive_) {
+            --grid_.walks_;
         }
     }
     WalkScope(const WalkScope&) = delete;
@@ -132,9 +149,18 @@ CollisionGrid::CellSpan CollisionGrid::CoveredCells(const Rect& rect) const {
     return {ColumnOf(rect.left), ColumnOf(rect.right), RowOf(rect.top), RowOf(rect.bottom)};
 }
 
-CollisionGrid::Ring& CollisionGrid::RingAt(int32_t column, int32_t row, int32_t layer) {
+uint32_t CollisionGrid::RingIndex(int32_t column, int32_t row, int32_t layer) const {
     const size_t cell = size_t(row) * size_t(columns_) + size_t(column);
-    return rings_[cell * layerCount_ + size_t(layer)];
+    return static_cast<uint32_t>(cell * layerCount_ + size_t(layer));
+}
+
+bool CollisionGrid::RingIn(uint32_t ring, int32_t firstLayer, int32_t lastLayer,
+                           const CellSpan& cells) const {
+    const auto layer = static_cast<int32_t>(ring % layerCount_);
+    const size_t cell = ring / layerCount_;
+    const auto column = static_cast<int32_t>(cell % size_t(columns_));
+    const auto row = static_cast<int32_t>(cell / size_t(columns_));
+    return layer >= firstLayer && layer <= lastLayer && cells.Holds(column, row);
 }
 
 void CollisionGrid::AddRect(uint32_t object, const Rect& rect, int32_t layer) {
@@ -144,7 +170,14 @@ void CollisionGrid::AddRect(uint32_t object, const Rect& rect, int32_t layer) {
     const CellSpan cells = CoveredCells(rect);
     for (int32_t row = cells.firstRow; row <= cells.lastRow; ++row) {
         for (int32_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-            RingAt(column, row, layer).push_back(Node{object, rect});
+            const uint32_t index = RingIndex(column, row, layer);
+            Ring& ring = rings_[index];
+            const auto place = static_cast<uint32_t>(ring.nodes.size());
+            Node& node = ring.nodes.emplace_back(Node{object, rect, index, place});
+            ring.near.Add(node.rect, place, &node);
+            Chain& chain = ChainOf(object);
+            (chain.last != nullptr ? chain.last->nextOfObject : chain.first) = &node;
+            chain.last = &node;
         }
     }
 }
@@ -153,63 +186,112 @@ void CollisionGrid::RemoveRects(uint32_t object, int32_t layer, const Rect* rect
     if (layer != 0 && !IsLayer(layer)) {
         return;
     }
+    const Chain* chain = FiledChain(object);
+    if (chain == nullptr) {
+        return;
+    }
     // A copy: the rectangle may be one of those removed (from FindRect).
     const std::optional<Rect> area = rect != nullptr ? std::optional<Rect>(*rect) : std::nullopt;
-    const int32_t first = layer;
     const int32_t last = layer == 0 ? highestLayer_ : layer;
     const CellSpan cells = area ? CoveredCells(*area) : CellSpan{0, columns_ - 1, 0, rows_ - 1};
-    for (int32_t row = cells.firstRow; row <= cells.lastRow; ++row) {
-        for (int32_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-            for (int32_t each = first; each <= last; ++each) {
-                RemoveFromRing(RingAt(column, row, each), object, area);
-            }
+    for (Node* node = chain->first; node != nullptr; node = node->nextOfObject) {
+        if (!node->removed && RingIn(node->ring, layer, last, cells) &&
+            (!area || RectsOverlap(node->rect, *area))) {
+            Drop(*node);
         }
     }
 }
 
-void CollisionGrid::RemoveFromRing(Ring& ring, uint32_t object, const std::optional<Rect>& area) {
-    for (auto node = ring.begin(); node != ring.end();) {
-        const auto next = std::next(node);
-        if (node->object == object && (!area || Overlaps(node->rect, *area))) {
-            Drop(ring, node);
-        }
-        node = next;
-    }
+// Tests under way hold copies of what they found in the index, so a node
+// leaves the index at once; the node itself stays until the grid is emptied.
+void CollisionGrid::Drop(Node& node) {
+    node.removed = true;
+    rings_[node.ring].near.Remove(node.rect, node.place);
 }
 
 void CollisionGrid::Clear() {
     for (Ring& ring : rings_) {
-        for (auto node = ring.begin(); node != ring.end();) {
-            Drop(ring, node++);
+        if (walks_ > 0) {
+            for (Node& node : ring.nodes) {
+                node.removed = true;
+            }
+        } else {
+            ring.nodes.clear();
         }
+        ring.near.Clear();
     }
+    ForgetChains();
 }
 
-void CollisionGrid::Drop(Ring& ring, Ring::iterator node) {
-    if (walks_ > 0) {
-        node->removed = true;
-        dropped_ = true;
-    } else {
-        ring.erase(node);
+// Chains of an earlier filling count as empty; the entries stay, to be
+// filled again in the next step, unless most of them went unused.
+void CollisionGrid::ForgetChains() {
+    ++filling_;
+    if (byObject_.Size() > 2 * chainsFilled_ + kKeptEmptyChains) {
+        byObject_.Clear();
     }
+    chainsFilled_ = 0;
 }
 
-void CollisionGrid::EraseDropped() {
-    for (Ring& ring : rings_) {
-        ring.remove_if([](const Node& node) { return node.removed; });
+CollisionGrid::Chain& CollisionGrid::ChainOf(uint32_t object) {
+    Chain& chain = byObject_[object];
+    if (chain.filling != filling_) {
+        chain = Chain{nullptr, nullptr, filling_};
+        ++chainsFilled_;
     }
-    dropped_ = false;
+    return chain;
+}
+
+const CollisionGrid::Chain* CollisionGrid::FiledChain(uint32_t object) const {
+    const Chain* chain = byObject_.Find(object);
+    return chain != nullptr && chain->filling == filling_ ? chain : nullptr;
 }
 
 const Rect* CollisionGrid::FindRect(uint32_t object) const {
-    for (const Ring& ring : rings_) {
-        for (const Node& node : ring) {
-            if (node.object == object && !node.removed) {
-                return &node.rect;
-            }
+    const Chain* chain = FiledChain(object);
+    if (chain == nullptr) {
+        return nullptr;
+    }
+    // The first in ring order, rings in index order.
+    const Node* first = nullptr;
+    for (const Node* node = chain->first; node != nullptr; node = node->nextOfObject) {
+        if (!node->removed && (first == nullptr || node->ring < first->ring ||
+                               (node->ring == first->ring && node->place < first->place))) {
+            first = node;
         }
     }
-    return nullptr;
+    return first != nullptr ? &first->rect : nullptr;
+}
+
+// Calls `visit` on the ring's nodes that overlap the area, in ring order,
+// including nodes added meanwhile, until it answers false; false then.
+template <typename Visit>
+bool CollisionGrid::VisitNear(Ring& ring, const Rect& area, Visit&& visit) {
+    std::vector<RectIndex<Node>::Entry> near;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = ring.nodes.size();
+        if (!ring.near.Find(area, from, near)) {
+            // Re-reads the size: nodes added meanwhile are met too.
+            for (size_t place = from; place < ring.nodes.size(); ++place) {
+                Node& node = ring.nodes[place];
+                if (RectsOverlap(node.rect, area) && !visit(node)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        for (const auto& entry : near) {
+            if (!visit(*entry.item)) {
+                return false;
+            }
+        }
+        // Nodes added by the visits come after every node met so far.
+        if (ring.nodes.size() == end) {
+            return true;
+        }
+        from = end;
+    }
 }
 
 uint32_t* CollisionGrid::TestRect(CollisionWorld& world, uint32_t caller, const Rect& tested,
@@ -221,22 +303,23 @@ uint32_t* CollisionGrid::TestRect(CollisionWorld& world, uint32_t caller, const 
     const Rect rect = tested;
     HitList hits;
     WalkScope walk(*this);
+    HitRule rule(world, caller);
+    const auto meet = [&](const Node& node) {
+        if (node.removed || !rule.Counts(node.object)) {
+            return true;
+        }
+        const uint32_t other = node.object;
+        hits.Add(other);
+        SendCollision(world, other, caller);
+        SendCollision(world, caller, other);
+        rule.Forget();
+        return walk.GridAlive();
+    };
     const CellSpan cells = CoveredCells(rect);
     for (int32_t row = cells.firstRow; row <= cells.lastRow; ++row) {
         for (int32_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-            Ring& ring = RingAt(column, row, layer);
-            for (auto node = ring.begin(); node != ring.end(); ++node) {
-                if (node->removed || !Overlaps(node->rect, rect) ||
-                    !CountsAsHit(world, node->object, caller)) {
-                    continue;
-                }
-                const uint32_t other = node->object;
-                hits.Add(other);
-                SendCollision(world, other, caller);
-                SendCollision(world, caller, other);
-                if (!walk.GridAlive()) {
-                    return hits.Release(caller);
-                }
+            if (!VisitNear(rings_[RingIndex(column, row, layer)], rect, meet)) {
+                return hits.Release(caller);
             }
         }
     }
@@ -248,25 +331,30 @@ bool CollisionGrid::TestPoint(CollisionWorld& world, uint32_t caller, int32_t x,
     if (!IsLayer(layer)) {
         return false;
     }
-    for (const Node& node : RingAt(ColumnOf(x), RowOf(y), layer)) {
+    bool result = false;
+    // The first node that decides ends the visit.
+    const auto decide = [&](const Node& node) {
         if (node.removed || node.object == caller || !Contains(node.rect, x, y)) {
-            continue;
+            return true;
         }
         const uint32_t other = node.object;
+        result = true;
         if (classFilter != nullptr) {
             if (!TextsEqual(world.ClassName(other), classFilter)) {
-                return true;
+                return false;
             }
             if (instanceFilter == nullptr ||
                 TextsEqual(world.InstanceName(other), instanceFilter)) {
-                continue;
+                result = false;
+                return true;
             }
         }
         SendCollision(world, other, caller);
         SendCollision(world, caller, other);
-        return true;
-    }
-    return false;
+        return false;
+    };
+    VisitNear(rings_[RingIndex(ColumnOf(x), RowOf(y), layer)], Rect{x, y, x, y}, decide);
+    return result;
 }
 
 }  // namespace velquin

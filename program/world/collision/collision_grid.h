@@ -7,16 +7,23 @@
 // "COLLISIONRECT" reaches it. Handlers of "COLLISION" may add or remove
 // rectangles, destroy objects or empty the grid while a test walks it: the
 // test goes on through the rings as they then stand.
+//
+// Each ring also files its rectangles by position, so that a test visits
+// only the rectangles near it (the map table's grids have a single cell),
+// still in ring order, and each object's rectangles are chained so that they
+// are found without walking the rings.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "plugins/include/engine_services.h"
+#include "program/world/collision/flat_table.h"
+#include "program/world/collision/rect_index.h"
 
 namespace velquin {
 
@@ -92,23 +99,51 @@ class CollisionGrid {
     struct Node {
         uint32_t object;
         Rect rect;
-        // Marked while a test walks the grid, erased when the last test ends.
+        uint32_t ring;
+        // Its position in the ring.
+        uint32_t place;
+        // The object's next rectangle, in filing order.
+        Node* nextOfObject = nullptr;
         bool removed = false;
     };
-    using Ring = std::list<Node>;
+    // The nodes of one cell and layer in filing order, and the same nodes
+    // filed by position. A removed node stays, marked, until the grid is
+    // emptied outside any test: nodes never move, so tests and FindRect's
+    // callers may hold on to them.
+    struct Ring {
+        std::deque<Node> nodes;
+        RectIndex<Node> near;
+    };
+    struct Chain {
+        Node* first = nullptr;
+        Node* last = nullptr;
+        // The filling of the grid that the chain belongs to.
+        uint64_t filling = 0;
+    };
     struct CellSpan {
         int32_t firstColumn, lastColumn, firstRow, lastRow;
+        bool Holds(int32_t column, int32_t row) const {
+            return column >= firstColumn && column <= lastColumn && row >= firstRow &&
+                   row <= lastRow;
+        }
     };
     class WalkScope;
+    // Emptying the grid drops the entries of every object's chain when more
+    // than this many beyond those in use went unused.
+    static constexpr size_t kKeptEmptyChains = 64;
 
     bool IsLayer(int32_t layer) const { return layer >= 0 && layer <= highestLayer_; }
     int32_t ColumnOf(int32_t x) const;
     int32_t RowOf(int32_t y) const;
     CellSpan CoveredCells(const Rect& rect) const;
-    Ring& RingAt(int32_t column, int32_t row, int32_t layer);
-    void RemoveFromRing(Ring& ring, uint32_t object, const std::optional<Rect>& area);
-    void Drop(Ring& ring, Ring::iterator node);
-    void EraseDropped();
+    uint32_t RingIndex(int32_t column, int32_t row, int32_t layer) const;
+    bool RingIn(uint32_t ring, int32_t firstLayer, int32_t lastLayer, const CellSpan& cells) const;
+    template <typename Visit>
+    static bool VisitNear(Ring& ring, const Rect& area, Visit&& visit);
+    void Drop(Node& node);
+    void ForgetChains();
+    Chain& ChainOf(uint32_t object);
+    const Chain* FiledChain(uint32_t object) const;
 
     int32_t width_;
     int32_t height_;
@@ -118,8 +153,13 @@ class CollisionGrid {
     int32_t highestLayer_;
     size_t layerCount_;
     std::vector<Ring> rings_;
+    // Each object's nodes since the grid was last emptied, removed ones
+    // included; the grid's fillings are counted, and chains of an earlier
+    // one are empty.
+    FlatTable<Chain> byObject_;
+    uint64_t filling_ = 1;
+    size_t chainsFilled_ = 0;
     int walks_ = 0;
-    bool dropped_ = false;
     // Turns false when the grid is destroyed, so that a test whose handler
     // destroyed it stops at once.
     std::shared_ptr<bool> alive_;

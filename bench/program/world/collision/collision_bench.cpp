@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/program/world/collision/brute_force.h"
 #include "plugins/include/messages.h"
 #include "program/world/collision/collision_grid.h"
 
@@ -38,44 +39,12 @@ class BenchWorld : public CollisionWorld {
     uint64_t messages = 0;
 };
 
-struct Filed {
-    uint32_t object;
-    Rect rect;
-};
-
 Rect RandomRect(std::mt19937& random, int32_t minSize, int32_t maxSize) {
     std::uniform_int_distribution<int32_t> size(minSize, maxSize);
     std::uniform_int_distribution<int32_t> position(0, kArea - maxSize);
     const int32_t left = position(random);
     const int32_t top = position(random);
     return {left, top, left + size(random), top + size(random)};
-}
-
-// The same rule as the grid's, over every rectangle in filing order.
-uint32_t* BruteForceTest(CollisionWorld& world, const std::vector<Filed>& filed, uint32_t caller,
-                         const Rect& rect) {
-    std::vector<uint32_t> hits;
-    for (const Filed& each : filed) {
-        const Rect& r = each.rect;
-        if (r.right < rect.left || r.left > rect.right || r.top > rect.bottom ||
-            r.bottom < rect.top || each.object == caller || !world.ObjectExists(each.object) ||
-            !world.ObjectExists(caller) ||
-            std::strcmp(world.ClassName(each.object), world.ClassName(caller)) == 0) {
-            continue;
-        }
-        if (std::find(hits.begin(), hits.end(), each.object) == hits.end()) {
-            hits.push_back(each.object);
-        }
-        world.Send(each.object, msg::kCollision, static_cast<int32_t>(caller), 0);
-        world.Send(caller, msg::kCollision, static_cast<int32_t>(each.object), 0);
-    }
-    if (hits.empty()) {
-        return nullptr;
-    }
-    auto* block = static_cast<uint32_t*>(std::malloc((hits.size() + 1) * sizeof(uint32_t)));
-    std::copy(hits.begin(), hits.end(), block);
-    block[hits.size()] = caller;
-    return block;
 }
 
 // The objects of a hit list, sorted: the grid lists them cell by cell, the
@@ -90,11 +59,11 @@ std::vector<uint32_t> SortedHits(uint32_t* list) {
     return hits;
 }
 
-bool SameHits(BenchWorld& world, CollisionGrid& grid, const std::vector<Filed>& filed,
+bool SameHits(BenchWorld& world, CollisionGrid& grid, const std::vector<bench::FiledRect>& filed,
               const std::vector<Rect>& tests) {
     return std::all_of(tests.begin(), tests.end(), [&](const Rect& rect) {
         return SortedHits(grid.TestRect(world, kCaller, rect, 0)) ==
-               SortedHits(BruteForceTest(world, filed, kCaller, rect));
+               SortedHits(bench::BruteForceTest(world, filed, kCaller, rect));
     });
 }
 
@@ -102,9 +71,9 @@ void TestRectAgainstBruteForce(benchmark::State& state, int32_t cellSize) {
     const int count = static_cast<int>(state.range(0));
     std::mt19937 random(7);
     CollisionGrid grid(0, kArea, kArea, cellSize);
-    std::vector<Filed> filed;
+    std::vector<bench::FiledRect> filed;
     for (int i = 0; i < count; ++i) {
-        const Filed each{static_cast<uint32_t>(i + 2), RandomRect(random, 8, 32)};
+        const bench::FiledRect each{static_cast<uint32_t>(i + 2), RandomRect(random, 8, 32)};
         grid.AddRect(each.object, each.rect, 0);
         filed.push_back(each);
     }
@@ -127,7 +96,7 @@ void TestRectAgainstBruteForce(benchmark::State& state, int32_t cellSize) {
         }
         const auto middle = Clock::now();
         for (const Rect& rect : tests) {
-            std::free(BruteForceTest(world, filed, kCaller, rect));
+            std::free(bench::BruteForceTest(world, filed, kCaller, rect));
         }
         const auto end = Clock::now();
         oursTime += middle - start;

@@ -1,20 +1,29 @@
-// One full world step (PlayMode::Step) of the sample map with 100, 1,000 and
-// 5,000 probe objects that register a rectangle on "COLLISIONRECT" and test
-// it in their Calc, beside the reference: the same kinds' Message and Calc
-// functions called straight from an array of the same records. The cost per
-// object shows that the step stays linear; the ratio is what the step adds
-// to the objects' own work.
+// One full world step (PlayMode::Step) of the sample map with 100, 1,000,
+// 5,000 and 10,000 probe objects that register a rectangle on "COLLISIONRECT"
+// and test it in their Calc, beside the reference: the probes register their
+// rectangles the same way, and each probe's test then runs by brute force over
+// a flat array of the same rectangles. The cost per object shows whether the
+// step stays linear; a summary line after the runs gives the step's cost per
+// object at the largest size over that at the smallest.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "bench/program/world/collision/brute_force.h"
 #include "os/game_files.h"
 #include "plugins/include/messages.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/program_services.h"
+#include "program/world/maps/collision_grids.h"
 #include "program/world/maps/map_table.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_registry.h"
@@ -47,6 +56,13 @@ class PlayWorld {
             const uint32_t handle = services.CreateObject("CreatePlayProbe", params, town);
             records_.push_back(play_->Tables().objects->Get(handle));
         }
+        play_->Step();
+        const CollisionGrid* grid = FindCollisionGrid(town);
+        for (const GameObject* record : records_) {
+            if (const Rect* rect = grid->FindRect(record->handle)) {
+                filed_.push_back({record->handle, *rect});
+            }
+        }
     }
     ~PlayWorld() {
         manager_->DeleteAllModes();
@@ -56,15 +72,15 @@ class PlayWorld {
     }
 
     void Step() { play_->Step(); }
-    // The reference: the probes' own calls on emptied grids, without the
-    // world around them.
-    void DirectCalls() {
+    // The reference: the probes register their rectangles on emptied grids,
+    // then each one's test runs by brute force, with the same messages.
+    void BruteForceCalls() {
         play_->Tables().maps->ClearCollisionGrids();
         for (GameObject* record : records_) {
             record->message(record, msg::kCollisionRect, 0, 0);
         }
-        for (GameObject* record : records_) {
-            record->calc(record);
+        for (const bench::FiledRect& each : filed_) {
+            std::free(bench::BruteForceTest(objects_, filed_, each.object, each.rect));
         }
         benchmark::ClobberMemory();
     }
@@ -74,6 +90,8 @@ class PlayWorld {
     ModeManager* manager_ = nullptr;
     PlayMode* play_ = nullptr;
     std::vector<GameObject*> records_;
+    std::vector<bench::FiledRect> filed_;
+    CurrentObjects objects_;
 };
 
 void SetPerObject(benchmark::State& state) {
@@ -82,13 +100,18 @@ void SetPerObject(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Seconds per run, over at least three runs and a tenth of a second.
 template <typename Run>
-double SecondsPerRun(Run&& run, int runs) {
+double SecondsPerRun(Run&& run) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) {
+    std::chrono::duration<double> elapsed{0};
+    int runs = 0;
+    while (runs < 3 || elapsed.count() < 0.1) {
         run();
+        ++runs;
+        elapsed = std::chrono::steady_clock::now() - start;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    return elapsed.count() / runs;
 }
 
 void BM_PlayStep(benchmark::State& state) {
@@ -97,24 +120,72 @@ void BM_PlayStep(benchmark::State& state) {
         world.Step();
     }
     SetPerObject(state);
-    constexpr int kRuns = 20;
-    const double step = SecondsPerRun([&] { world.Step(); }, kRuns);
-    const double direct = SecondsPerRun([&] { world.DirectCalls(); }, kRuns);
-    state.counters["ratio_to_direct_calls"] = step / direct;
+    const double step = SecondsPerRun([&] { world.Step(); });
+    const double bruteForce = SecondsPerRun([&] { world.BruteForceCalls(); });
+    state.counters["ratio_to_brute_force"] = step / bruteForce;
 }
 
-void BM_DirectCalls(benchmark::State& state) {
+void BM_BruteForceCalls(benchmark::State& state) {
     PlayWorld world(state.range(0));
     for (auto _ : state) {
-        world.DirectCalls();
+        world.BruteForceCalls();
     }
     SetPerObject(state);
 }
 
-BENCHMARK(BM_PlayStep)->Arg(100)->Arg(1000)->Arg(5000);
-BENCHMARK(BM_DirectCalls)->Arg(100)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_PlayStep)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_BruteForceCalls)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000);
+
+// The console report, then one line with the step's cost per object at each
+// size (the median when runs are repeated) and its growth from the smallest
+// size to the largest.
+class GrowthReporter : public benchmark::ConsoleReporter {
+  public:
+    GrowthReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const auto perObject = run.counters.find("ns_per_object");
+            if (run.run_name.function_name == "BM_PlayStep" && (single || median) &&
+                perObject != run.counters.end()) {
+                // The counter holds seconds per object.
+                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value * 1e9;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (perObjectBySize_.size() < 2) {
+            return;
+        }
+        std::printf("step ns per object:");
+        for (const auto& [size, perObject] : perObjectBySize_) {
+            std::printf(" %ld: %.1f", size, perObject);
+        }
+        const auto& smallest = *perObjectBySize_.begin();
+        const auto& largest = *perObjectBySize_.rbegin();
+        std::printf("; ratio %ld/%ld: %.2f\n", largest.first, smallest.first,
+                    largest.second / smallest.second);
+    }
+
+  private:
+    std::map<long, double> perObjectBySize_;
+};
 
 }  // namespace
 }  // namespace velquin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    velquin::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
