@@ -126,29 +126,6 @@ void ForEachPair(const BlitRect& rect) {
     });
 }
 
-// The saturating routines run over whole frames (the fades) and are bound by
-// arithmetic, not memory: each is compiled twice, for the base vector unit and
-// for the 256-bit one, and the processor picks at run time. Everything they
-// call is inlined, so the loop is vectorised for the unit of its copy.
-template <uint32_t (*Pair)(uint32_t, uint32_t)>
-[[gnu::flatten]] void PairsNarrow(const BlitRect& rect) {
-    ForEachPair<Pair>(rect);
-}
-
-template <uint32_t (*Pair)(uint32_t, uint32_t)>
-[[gnu::flatten, gnu::target("avx2")]] void PairsWide(const BlitRect& rect) {
-    ForEachPair<Pair>(rect);
-}
-
-template <uint32_t (*Pair)(uint32_t, uint32_t)>
-void SaturatePairs(const BlitRect& rect) {
-    if (WideVectorsInUse()) {
-        PairsWide<Pair>(rect);
-    } else {
-        PairsNarrow<Pair>(rect);
-    }
-}
-
 template <typename Layout>
 struct Routines {
     static void BlendAlpha(const BlitRect& rect, int32_t level) {
@@ -202,22 +179,16 @@ struct Routines {
     }
 };
 
-}  // namespace
-
-void Copy16(const BlitRect& rect) {
-    CopyArea<2>(rect);
-}
-
-void CopyKeyed16(const BlitRect& rect) {
+void CopyKeyedRows(const BlitRect& rect) {
     ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) { return s != 0 ? s : d; });
 }
 
-void FillSilhouette16(const BlitRect& rect) {
+void FillSilhouetteRows(const BlitRect& rect) {
     const auto colour = static_cast<uint16_t>(rect.colour);
     ForEachPixel<uint16_t>(rect, [colour](uint16_t s, uint16_t d) { return s != 0 ? colour : d; });
 }
 
-void ReplaceColour16(const BlitRect& rect) {
+void ReplaceColourRows(const BlitRect& rect) {
     const auto colour = static_cast<uint16_t>(rect.colour);
     const auto key = static_cast<uint16_t>(rect.keyColour);
     ForEachPixel<uint16_t>(rect, [colour, key](uint16_t s, uint16_t d) {
@@ -228,54 +199,73 @@ void ReplaceColour16(const BlitRect& rect) {
     });
 }
 
+}  // namespace
+
+// Tiles are small: the row loop is inlined here.
+[[gnu::flatten]] void Copy16(const BlitRect& rect) {
+    CopyArea<2>(rect);
+}
+
+void CopyKeyed16(const BlitRect& rect) {
+    OnWidestUnit<CopyKeyedRows>(rect);
+}
+
+void FillSilhouette16(const BlitRect& rect) {
+    OnWidestUnit<FillSilhouetteRows>(rect);
+}
+
+void ReplaceColour16(const BlitRect& rect) {
+    OnWidestUnit<ReplaceColourRows>(rect);
+}
+
 void BlendAlpha555(const BlitRect& rect, int32_t level) {
     Routines<Layout555>::BlendAlpha(rect, level);
 }
 void BlendHalf555(const BlitRect& rect) {
-    Routines<Layout555>::BlendHalf(rect);
+    OnWidestUnit<Routines<Layout555>::BlendHalf>(rect);
 }
 void ShadowHalf555(const BlitRect& rect) {
-    Routines<Layout555>::ShadowHalf(rect);
+    OnWidestUnit<Routines<Layout555>::ShadowHalf>(rect);
 }
 void TintHalf555(const BlitRect& rect) {
-    Routines<Layout555>::TintHalf(rect);
+    OnWidestUnit<Routines<Layout555>::TintHalf>(rect);
 }
 void FillHalf555(const BlitRect& rect) {
-    Routines<Layout555>::FillHalf(rect);
+    OnWidestUnit<Routines<Layout555>::FillHalf>(rect);
 }
 void WashHalf555(const BlitRect& rect) {
-    Routines<Layout555>::WashHalf(rect);
+    OnWidestUnit<Routines<Layout555>::WashHalf>(rect);
 }
 void AddSaturate555(const BlitRect& rect) {
-    SaturatePairs<AddSaturatePair555>(rect);
+    OnWidestUnit<ForEachPair<AddSaturatePair555>>(rect);
 }
 void SubtractSaturate555(const BlitRect& rect) {
-    SaturatePairs<SubtractSaturatePair555>(rect);
+    OnWidestUnit<ForEachPair<SubtractSaturatePair555>>(rect);
 }
 
 void BlendAlpha565(const BlitRect& rect, int32_t level) {
     Routines<Layout565>::BlendAlpha(rect, level);
 }
 void BlendHalf565(const BlitRect& rect) {
-    Routines<Layout565>::BlendHalf(rect);
+    OnWidestUnit<Routines<Layout565>::BlendHalf>(rect);
 }
 void ShadowHalf565(const BlitRect& rect) {
-    Routines<Layout565>::ShadowHalf(rect);
+    OnWidestUnit<Routines<Layout565>::ShadowHalf>(rect);
 }
 void TintHalf565(const BlitRect& rect) {
-    Routines<Layout565>::TintHalf(rect);
+    OnWidestUnit<Routines<Layout565>::TintHalf>(rect);
 }
 void FillHalf565(const BlitRect& rect) {
-    Routines<Layout565>::FillHalf(rect);
+    OnWidestUnit<Routines<Layout565>::FillHalf>(rect);
 }
 void WashHalf565(const BlitRect& rect) {
-    Routines<Layout565>::WashHalf(rect);
+    OnWidestUnit<Routines<Layout565>::WashHalf>(rect);
 }
 void AddSaturate565(const BlitRect& rect) {
-    SaturatePairs<AddSaturatePair565>(rect);
+    OnWidestUnit<ForEachPair<AddSaturatePair565>>(rect);
 }
 void SubtractSaturate565(const BlitRect& rect) {
-    SaturatePairs<SubtractSaturatePair565>(rect);
+    OnWidestUnit<ForEachPair<SubtractSaturatePair565>>(rect);
 }
 
 }  // namespace velquin

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "program/platform/pixels/blit_rect.h"
+#include "program/platform/pixels/pixel_ops.h"
 
 namespace velquin {
 
@@ -98,6 +99,29 @@ void CopyArea(const BlitRect& rect) {
     ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
         CopyRowBytes(destination, source, rowBytes);
     });
+}
+
+// Routines that run over large areas in every frame (fades, tints, tiles and
+// sprites) are compiled twice, for the base vector unit and for the 256-bit
+// one, and the processor picks at run time. Everything a copy calls is inlined
+// into it, so that its loops are vectorised for its own unit.
+template <void (*Routine)(const BlitRect&)>
+[[gnu::flatten]] void RunOnBaseUnit(const BlitRect& rect) {
+    Routine(rect);
+}
+
+template <void (*Routine)(const BlitRect&)>
+[[gnu::flatten, gnu::target("avx2")]] void RunOnWideUnit(const BlitRect& rect) {
+    Routine(rect);
+}
+
+template <void (*Routine)(const BlitRect&)>
+void OnWidestUnit(const BlitRect& rect) {
+    if (WideVectorsInUse()) {
+        RunOnWideUnit<Routine>(rect);
+    } else {
+        RunOnBaseUnit<Routine>(rect);
+    }
 }
 
 }  // namespace velquin

@@ -133,27 +133,52 @@ std::vector<PerPixelCase> PerPixelCases() {
 
 class PerPixel16Test : public ::testing::TestWithParam<PerPixelCase> {};
 
+// Runs the case on the area with a random colour and a key that occurs in the
+// source (or 0), and compares with the model.
+void ExpectModelResult(const PerPixelCase& c, Area& area, std::mt19937& random, bool keyIsZero) {
+    area.SprinkleZeros(random, 4);
+    BlitRect rect = area.Rect();
+    rect.colour = static_cast<uint16_t>(random());
+    rect.keyColour = keyIsZero ? 0 : area.SourcePixel(0, 0);
+    const uint32_t colour = rect.colour;
+    const uint32_t key = rect.keyColour;
+    const std::vector<uint8_t> expected = area.width < c.smallestWidth
+                                              ? area.destination
+                                              : Expected(area, [&](uint32_t s, uint32_t d, int) {
+                                                    return c.model(s, d, colour, key);
+                                                });
+    c.run(rect);
+    ASSERT_EQ(area.destination, expected)
+        << c.name << (WideVectorsInUse() ? " wide" : " base") << " width " << area.width
+        << " height " << area.height << " at " << area.sourceColumn << ", "
+        << area.destinationColumn;
+}
+
 TEST_P(PerPixel16Test, MatchesTheModelOnRandomAreas) {
-    const PerPixelCase& c = GetParam();
     std::mt19937 random(12345);
     for (int round = 0; round < kRandomRounds; ++round) {
         Area area(2, 1 + round % 9, 1 + round % 4, random);
-        area.SprinkleZeros(random, 4);
-        BlitRect rect = area.Rect();
-        rect.colour = static_cast<uint16_t>(random());
-        // The key is a colour that occurs in the source, or 0 (transparent pixels).
-        rect.keyColour = round % 3 == 0 ? 0 : area.SourcePixel(0, 0);
-        const uint32_t colour = rect.colour;
-        const uint32_t key = rect.keyColour;
-        const std::vector<uint8_t> expected =
-            area.width < c.smallestWidth ? area.destination
-                                         : Expected(area, [&](uint32_t s, uint32_t d, int) {
-                                               return c.model(s, d, colour, key);
-                                           });
-        c.run(rect);
-        ASSERT_EQ(area.destination, expected)
-            << c.name << " width " << area.width << " height " << area.height;
+        ExpectModelResult(GetParam(), area, random, round % 3 == 0);
     }
+}
+
+// The vectorised loops on the base and on the wide vector unit: rows of every
+// width up to several vectors and a few long ones, starting at every pixel
+// position within 32 bytes of both buffers.
+TEST_P(PerPixel16Test, MatchesTheModelAtEveryWidthAndAlignmentOnEachVectorUnit) {
+    std::mt19937 random(54321);
+    for (const bool wide : {false, true}) {
+        AllowWideVectors(wide);
+        for (int width = 1; width <= 70; width += width < 40 ? 1 : 7) {
+            for (int at = 0; at < 16; ++at) {
+                Area area(2, width, 2, random, at, (at * 5 + width) % 16);
+                ExpectModelResult(GetParam(), area, random, at % 3 == 0);
+            }
+        }
+        Area wideArea(2, 300, 2, random, 3, 8);
+        ExpectModelResult(GetParam(), wideArea, random, false);
+    }
+    AllowWideVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, PerPixel16Test, ::testing::ValuesIn(PerPixelCases()),
