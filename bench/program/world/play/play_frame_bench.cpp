@@ -1,9 +1,12 @@
 // One whole frame of the play mode (PlayMode::Draw) at 512 by 384 in 5-6-5,
-// the game's pixel format, on a town map of its own that covers the frame (the
-// town's art: a ground layer of grass, stone and animated water, a layer of
-// transparent trees and a canopy at half parallax), with 200 queued sprites and
-// a tint, beside the reference: memcpy of four frames, the least bandwidth
-// that four layers over the frame need. The ratio is ours / reference.
+// the game's pixel format, on a town map of its own that covers the frame,
+// with the town's art: a ground layer of grass, stone paths and animated water
+// under the whole frame, a layer with a tree (32 by 48, transparent) in one
+// cell of 24 and a canopy at half parallax with one in 48 (trees over about
+// three eighths of the frame), 200 queued sprites (16 by 32, transparent: half
+// a frame) and a tint. The reference is memcpy of four frames, the least
+// bandwidth that four layers over the frame need. The ratio is ours /
+// reference.
 //
 // The fade runs three ways: none; held (the clock stands half way through a
 // fade to black, so its level stays); running (the clock moves 16 ms a frame
@@ -81,12 +84,12 @@ MapFile TownCoveringTheFrame() {
         }
         return (column / 4 + row / 4) % 5 == 0 ? kWater : kGrass;
     }));
-    // A tree (two tiles by three) in one cell of every twelve.
+    // A tree covers two tiles by three.
     map.layers.push_back(Layer([](int column, int row) -> int16_t {
-        return (column * 5 + row * 7) % 12 == 0 ? kTree : kEmpty;
+        return (column * 5 + row * 7) % 24 == 0 ? kTree : kEmpty;
     }));
     MapLayer canopy = Layer([](int column, int row) -> int16_t {
-        return (column + row * 3) % 16 == 0 ? kTree : kEmpty;
+        return (column * 7 + row * 3) % 48 == 0 ? kTree : kEmpty;
     });
     canopy.parallaxX = 0.5f;
     canopy.parallaxY = 0.5f;
