@@ -41,15 +41,22 @@ void ForEachDestinationRow(const BlitRect& rect, Row&& row) {
     }
 }
 
+// One row of ForEachPixel; source and destination never overlap, which the
+// parameters say so that the loop needs no overlap test per row.
+template <typename Pixel, typename Op>
+void PixelRow(const Pixel* __restrict source, Pixel* __restrict destination, int32_t width,
+              Op& op) {
+    for (int32_t i = 0; i < width; ++i) {
+        destination[i] = op(source[i], destination[i]);
+    }
+}
+
 // Sets every destination pixel d of the area to op(s, d).
 template <typename Pixel, typename Op>
 void ForEachPixel(const BlitRect& rect, Op op) {
+    const int32_t width = rect.width;
     ForEachRow<sizeof(Pixel), sizeof(Pixel)>(rect, [&](const uint8_t* s, uint8_t* d) {
-        const auto* __restrict source = reinterpret_cast<const Pixel*>(s);
-        auto* __restrict destination = reinterpret_cast<Pixel*>(d);
-        for (int32_t i = 0; i < rect.width; ++i) {
-            destination[i] = op(source[i], destination[i]);
-        }
+        PixelRow(reinterpret_cast<const Pixel*>(s), reinterpret_cast<Pixel*>(d), width, op);
     });
 }
 

@@ -56,9 +56,11 @@ bool Surface::DrawSilhouette(Surface*, int, int, bool, uint32_t) {
 
 namespace {
 
-// The clipping steps, here where the draws inline them.
-bool ClipNormal(Surface& picture, const Surface& destination, uint8_t* destinationPixels, int x,
-                int y, BlitRect& rect) {
+// The clipping steps, here where the draws inline them: they run for every
+// tile and sprite of a frame.
+[[gnu::always_inline]] inline bool ClipNormal(Surface& picture, const Surface& destination,
+                                              uint8_t* destinationPixels, int x, int y,
+                                              BlitRect& rect) {
     int64_t clippedWidth = picture.width;
     int64_t clippedHeight = picture.height;
     int64_t sourceOffset = 0;
