@@ -108,7 +108,7 @@ void CopyArea(const BlitRect& rect) {
     });
 }
 
-// Routines that run over large areas in every frame (fades, tints, tiles and
+// Routines that run over large areas in every frame (fades, tints, trees and
 // sprites) are compiled twice, for the base vector unit and for the 256-bit
 // one, and the processor picks at run time. Everything a copy calls is inlined
 // into it, so that its loops are vectorised for its own unit.
