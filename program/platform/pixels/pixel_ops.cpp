@@ -7,6 +7,13 @@ namespace velquin {
 
 namespace {
 
+bool wideVectorsAllowed = true;
+
+bool HasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
 PixelOps Common16() {
     PixelOps ops;
     ops.copy = Copy16;
@@ -19,6 +26,14 @@ PixelOps Common16() {
 }
 
 }  // namespace
+
+bool WideVectorsInUse() {
+    return wideVectorsAllowed && HasWideVectors();
+}
+
+void AllowWideVectors(bool allowed) {
+    wideVectorsAllowed = allowed;
+}
 
 PixelOps PixelOps8() {
     PixelOps ops;

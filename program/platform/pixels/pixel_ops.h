@@ -40,12 +40,11 @@ void Copy32(const BlitRect& rect);
 void CopyKeyed32(const BlitRect& rect);
 void BlendAlpha32(const BlitRect& rect, int32_t level);
 
-// The saturating pair formulas on two adjacent pixels taken as one 32-bit value
-// whose low half is the left pixel.
-uint32_t AddSaturatePair555(uint32_t destination, uint32_t source);
-uint32_t AddSaturatePair565(uint32_t destination, uint32_t source);
-uint32_t SubtractSaturatePair555(uint32_t destination, uint32_t source);
-uint32_t SubtractSaturatePair565(uint32_t destination, uint32_t source);
+// Whether the routines that have a copy for the 256-bit vector unit (AVX2) use
+// it: when the processor has one, unless it was turned off. Tests turn it off
+// to run the base copies on the same machine.
+bool WideVectorsInUse();
+void AllowWideVectors(bool allowed);
 
 // The routine sets of the formats.
 PixelOps PixelOps8();

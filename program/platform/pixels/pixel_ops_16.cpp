@@ -45,45 +45,86 @@ uint32_t BlendChannel(uint32_t s, uint32_t d, uint32_t a, Channel channel) {
     return ((a * sc + (256 - a) * dc) >> 8) << channel.shift;
 }
 
+constexpr uint32_t kCarryBits555 = 0x84208420;
+constexpr uint32_t kCarryBits565 = 0x84108410;
+
+// The saturating formulas on two adjacent pixels taken as one 32-bit value
+// whose low half is the left pixel. They are inlined into the row loop below,
+// which the compiler then vectorises.
+//
+// A saturated channel is a run of bits next to its carry or borrow mark. The
+// marks lie at least five bits apart, so the runs never meet and one
+// subtraction makes all of them: 2^(q+1) - 2^(q-4) is the run of bits q-4..q.
+// This gives the same bits as or-ing the marks shifted (or rotated) one to
+// four places, in a few operations.
+
+uint32_t AddSaturatePair555(uint32_t d, uint32_t s) {
+    const uint32_t sum = d + s;
+    // Marks at each overflowed channel's top bit (4, 9, 14 of each pixel).
+    const uint32_t c = ((d ^ s ^ sum) & kCarryBits555) >> 1;
+    return sum | ((c << 1) - (c >> 4));
+}
+
+uint32_t AddSaturatePair565(uint32_t d, uint32_t s) {
+    const uint32_t dh = d >> 1;
+    const uint32_t sh = s >> 1;
+    const uint32_t sum = dh + sh;
+    const uint32_t c = ((dh ^ sh ^ sum) & kCarryBits565) >> 1;
+    // The left blue keeps four bits here: its mark is bit 3, its run bits 0 to 3.
+    const uint32_t leftBlue = c & 0x8;
+    const uint32_t others = c & ~0x8u;
+    const uint32_t runs = ((others << 1) - (others >> 4)) | ((leftBlue << 1) - (leftBlue >> 3));
+    return (sum | runs) << 1;
+}
+
+uint32_t SubtractSaturatePair555(uint32_t d, uint32_t s) {
+    const uint32_t diff = d - s;
+    // Marks just above each borrowed channel (5, 10, 15 of each pixel).
+    const uint32_t b = (d ^ s ^ diff) & kCarryBits555;
+    return diff & ~(b - (b >> 5));
+}
+
+uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
+    const uint32_t dh = d >> 1;
+    const uint32_t sh = s >> 1;
+    const uint32_t diff = dh - sh;
+    const uint32_t b = (dh ^ sh ^ diff) & kCarryBits565;
+    // The left blue's mark is bit 4: its run is bits 0 to 3 and, as the
+    // rotation wraps, bit 31.
+    const uint32_t leftBlue = b & 0x10;
+    const uint32_t others = b & ~0x10u;
+    const uint32_t runs =
+        (others - (others >> 5)) | (leftBlue - (leftBlue >> 4)) | (leftBlue << 27);
+    return std::rotl(diff & ~runs, 1);
+}
+
 // Applies a pair formula to each pair of a row, then to an odd last pixel alone
 // with zero in the upper half of both values.
 template <uint32_t (*Pair)(uint32_t, uint32_t)>
 void ForEachPair(const BlitRect& rect) {
+    const int32_t pairs = rect.width / 2;
     ForEachRow<2, 2>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        const int32_t pairs = rect.width / 2;
+        const uint8_t* __restrict from = source;
+        uint8_t* __restrict to = destination;
         for (int32_t i = 0; i < pairs; ++i) {
             uint32_t d;
             uint32_t s;
-            std::memcpy(&d, destination + 4 * i, 4);
-            std::memcpy(&s, source + 4 * i, 4);
+            std::memcpy(&d, to + 4 * i, 4);
+            std::memcpy(&s, from + 4 * i, 4);
             const uint32_t result = Pair(d, s);
-            std::memcpy(destination + 4 * i, &result, 4);
+            std::memcpy(to + 4 * i, &result, 4);
         }
         if (rect.width % 2 != 0) {
             const ptrdiff_t last = ptrdiff_t{rect.width - 1} * 2;
             uint16_t d;
             uint16_t s;
-            std::memcpy(&d, destination + last, 2);
-            std::memcpy(&s, source + last, 2);
+            std::memcpy(&d, to + last, 2);
+            std::memcpy(&s, from + last, 2);
             const auto result = static_cast<uint16_t>(Pair(d, s));
-            std::memcpy(destination + last, &result, 2);
+            std::memcpy(to + last, &result, 2);
         }
     });
 }
-
-// Every channel whose top bit is marked in c becomes all ones.
-uint32_t FillMarkedChannels(uint32_t sum, uint32_t c) {
-    return sum | c | (c >> 1) | (c >> 2) | (c >> 3) | (c >> 4);
-}
-
-// Every channel whose borrow is marked in b becomes 0.
-uint32_t ClearBorrowedChannels(uint32_t diff, uint32_t b) {
-    const uint32_t m = std::rotr(~b, 1);
-    return diff & m & std::rotr(m, 1) & std::rotr(m, 2) & std::rotr(m, 3) & std::rotr(m, 4);
-}
-
-constexpr uint32_t kCarryBits555 = 0x84208420;
-constexpr uint32_t kCarryBits565 = 0x84108410;
 
 template <typename Layout>
 struct Routines {
@@ -138,48 +179,16 @@ struct Routines {
     }
 };
 
-}  // namespace
-
-uint32_t AddSaturatePair555(uint32_t d, uint32_t s) {
-    const uint32_t sum = d + s;
-    const uint32_t c = ((d ^ s ^ sum) & kCarryBits555) >> 1;
-    return FillMarkedChannels(sum, c);
-}
-
-uint32_t AddSaturatePair565(uint32_t d, uint32_t s) {
-    const uint32_t dh = d >> 1;
-    const uint32_t sh = s >> 1;
-    const uint32_t sum = dh + sh;
-    const uint32_t c = ((dh ^ sh ^ sum) & kCarryBits565) >> 1;
-    return FillMarkedChannels(sum, c) << 1;
-}
-
-uint32_t SubtractSaturatePair555(uint32_t d, uint32_t s) {
-    const uint32_t diff = d - s;
-    return ClearBorrowedChannels(diff, (d ^ s ^ diff) & kCarryBits555);
-}
-
-uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
-    const uint32_t dh = d >> 1;
-    const uint32_t sh = s >> 1;
-    const uint32_t diff = dh - sh;
-    return std::rotl(ClearBorrowedChannels(diff, (dh ^ sh ^ diff) & kCarryBits565), 1);
-}
-
-void Copy16(const BlitRect& rect) {
-    CopyArea<2>(rect);
-}
-
-void CopyKeyed16(const BlitRect& rect) {
+void CopyKeyedRows(const BlitRect& rect) {
     ForEachPixel<uint16_t>(rect, [](uint16_t s, uint16_t d) { return s != 0 ? s : d; });
 }
 
-void FillSilhouette16(const BlitRect& rect) {
+void FillSilhouetteRows(const BlitRect& rect) {
     const auto colour = static_cast<uint16_t>(rect.colour);
     ForEachPixel<uint16_t>(rect, [colour](uint16_t s, uint16_t d) { return s != 0 ? colour : d; });
 }
 
-void ReplaceColour16(const BlitRect& rect) {
+void ReplaceColourRows(const BlitRect& rect) {
     const auto colour = static_cast<uint16_t>(rect.colour);
     const auto key = static_cast<uint16_t>(rect.keyColour);
     ForEachPixel<uint16_t>(rect, [colour, key](uint16_t s, uint16_t d) {
@@ -190,54 +199,73 @@ void ReplaceColour16(const BlitRect& rect) {
     });
 }
 
+}  // namespace
+
+// Tiles are small: the row loop is inlined here.
+[[gnu::flatten]] void Copy16(const BlitRect& rect) {
+    CopyArea<2>(rect);
+}
+
+void CopyKeyed16(const BlitRect& rect) {
+    OnWidestUnit<CopyKeyedRows>(rect);
+}
+
+void FillSilhouette16(const BlitRect& rect) {
+    OnWidestUnit<FillSilhouetteRows>(rect);
+}
+
+void ReplaceColour16(const BlitRect& rect) {
+    OnWidestUnit<ReplaceColourRows>(rect);
+}
+
 void BlendAlpha555(const BlitRect& rect, int32_t level) {
     Routines<Layout555>::BlendAlpha(rect, level);
 }
 void BlendHalf555(const BlitRect& rect) {
-    Routines<Layout555>::BlendHalf(rect);
+    OnWidestUnit<Routines<Layout555>::BlendHalf>(rect);
 }
 void ShadowHalf555(const BlitRect& rect) {
-    Routines<Layout555>::ShadowHalf(rect);
+    OnWidestUnit<Routines<Layout555>::ShadowHalf>(rect);
 }
 void TintHalf555(const BlitRect& rect) {
-    Routines<Layout555>::TintHalf(rect);
+    OnWidestUnit<Routines<Layout555>::TintHalf>(rect);
 }
 void FillHalf555(const BlitRect& rect) {
-    Routines<Layout555>::FillHalf(rect);
+    OnWidestUnit<Routines<Layout555>::FillHalf>(rect);
 }
 void WashHalf555(const BlitRect& rect) {
-    Routines<Layout555>::WashHalf(rect);
+    OnWidestUnit<Routines<Layout555>::WashHalf>(rect);
 }
 void AddSaturate555(const BlitRect& rect) {
-    ForEachPair<AddSaturatePair555>(rect);
+    OnWidestUnit<ForEachPair<AddSaturatePair555>>(rect);
 }
 void SubtractSaturate555(const BlitRect& rect) {
-    ForEachPair<SubtractSaturatePair555>(rect);
+    OnWidestUnit<ForEachPair<SubtractSaturatePair555>>(rect);
 }
 
 void BlendAlpha565(const BlitRect& rect, int32_t level) {
     Routines<Layout565>::BlendAlpha(rect, level);
 }
 void BlendHalf565(const BlitRect& rect) {
-    Routines<Layout565>::BlendHalf(rect);
+    OnWidestUnit<Routines<Layout565>::BlendHalf>(rect);
 }
 void ShadowHalf565(const BlitRect& rect) {
-    Routines<Layout565>::ShadowHalf(rect);
+    OnWidestUnit<Routines<Layout565>::ShadowHalf>(rect);
 }
 void TintHalf565(const BlitRect& rect) {
-    Routines<Layout565>::TintHalf(rect);
+    OnWidestUnit<Routines<Layout565>::TintHalf>(rect);
 }
 void FillHalf565(const BlitRect& rect) {
-    Routines<Layout565>::FillHalf(rect);
+    OnWidestUnit<Routines<Layout565>::FillHalf>(rect);
 }
 void WashHalf565(const BlitRect& rect) {
-    Routines<Layout565>::WashHalf(rect);
+    OnWidestUnit<Routines<Layout565>::WashHalf>(rect);
 }
 void AddSaturate565(const BlitRect& rect) {
-    ForEachPair<AddSaturatePair565>(rect);
+    OnWidestUnit<ForEachPair<AddSaturatePair565>>(rect);
 }
 void SubtractSaturate565(const BlitRect& rect) {
-    ForEachPair<SubtractSaturatePair565>(rect);
+    OnWidestUnit<ForEachPair<SubtractSaturatePair565>>(rect);
 }
 
 }  // namespace velquin

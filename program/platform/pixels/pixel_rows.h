@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "program/platform/pixels/blit_rect.h"
+#include "program/platform/pixels/pixel_ops.h"
 
 namespace velquin {
 
@@ -40,15 +41,22 @@ void ForEachDestinationRow(const BlitRect& rect, Row&& row) {
     }
 }
 
+// One row of ForEachPixel; source and destination never overlap, which the
+// parameters say so that the loop needs no overlap test per row.
+template <typename Pixel, typename Op>
+void PixelRow(const Pixel* __restrict source, Pixel* __restrict destination, int32_t width,
+              Op& op) {
+    for (int32_t i = 0; i < width; ++i) {
+        destination[i] = op(source[i], destination[i]);
+    }
+}
+
 // Sets every destination pixel d of the area to op(s, d).
 template <typename Pixel, typename Op>
 void ForEachPixel(const BlitRect& rect, Op op) {
+    const int32_t width = rect.width;
     ForEachRow<sizeof(Pixel), sizeof(Pixel)>(rect, [&](const uint8_t* s, uint8_t* d) {
-        const auto* __restrict source = reinterpret_cast<const Pixel*>(s);
-        auto* __restrict destination = reinterpret_cast<Pixel*>(d);
-        for (int32_t i = 0; i < rect.width; ++i) {
-            destination[i] = op(source[i], destination[i]);
-        }
+        PixelRow(reinterpret_cast<const Pixel*>(s), reinterpret_cast<Pixel*>(d), width, op);
     });
 }
 
@@ -98,6 +106,29 @@ void CopyArea(const BlitRect& rect) {
     ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
         CopyRowBytes(destination, source, rowBytes);
     });
+}
+
+// Routines that run over large areas in every frame (fades, tints, trees and
+// sprites) are compiled twice, for the base vector unit and for the 256-bit
+// one, and the processor picks at run time. Everything a copy calls is inlined
+// into it, so that its loops are vectorised for its own unit.
+template <void (*Routine)(const BlitRect&)>
+[[gnu::flatten]] void RunOnBaseUnit(const BlitRect& rect) {
+    Routine(rect);
+}
+
+template <void (*Routine)(const BlitRect&)>
+[[gnu::flatten, gnu::target("avx2")]] void RunOnWideUnit(const BlitRect& rect) {
+    Routine(rect);
+}
+
+template <void (*Routine)(const BlitRect&)>
+void OnWidestUnit(const BlitRect& rect) {
+    if (WideVectorsInUse()) {
+        RunOnWideUnit<Routine>(rect);
+    } else {
+        RunOnBaseUnit<Routine>(rect);
+    }
 }
 
 }  // namespace velquin

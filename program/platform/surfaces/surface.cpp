@@ -54,54 +54,36 @@ bool Surface::DrawSilhouette(Surface*, int, int, bool, uint32_t) {
     return false;
 }
 
-bool Surface::CanDrawOnto(const Surface* destination) const {
-    return valid && destination != nullptr && destination->valid;
-}
+namespace {
 
-bool Surface::HasSameDepth(const Surface& destination) const {
-    return bitsPerPixel == destination.bitsPerPixel;
-}
-
-bool Surface::Place(const Surface& destination, int x, int y, bool centred, Placement& at) const {
-    int64_t left = x;
-    int64_t top = y;
-    if (centred) {
-        left -= width >> 1;
-        top -= height >> 1;
-    }
-    if (left >= destination.width || left + width <= 0 || top >= destination.height ||
-        top + height <= 0) {
-        return false;
-    }
-    at = {static_cast<int>(left), static_cast<int>(top)};
-    return true;
-}
-
-bool Surface::ClipBlit(const Surface& destination, uint8_t* destinationPixels, int x, int y,
-                       BlitRect& rect) {
-    int64_t clippedWidth = width;
-    int64_t clippedHeight = height;
+// The clipping steps, here where the draws inline them: they run for every
+// tile and sprite of a frame.
+[[gnu::always_inline]] inline bool ClipNormal(Surface& picture, const Surface& destination,
+                                              uint8_t* destinationPixels, int x, int y,
+                                              BlitRect& rect) {
+    int64_t clippedWidth = picture.width;
+    int64_t clippedHeight = picture.height;
     int64_t sourceOffset = 0;
-    if (int64_t{x} + width >= destination.width) {
+    if (int64_t{x} + picture.width >= destination.width) {
         clippedWidth = int64_t{destination.width} - x;
     }
     if (x < 0) {
-        sourceOffset -= int64_t{x} * bytesPerPixel;
+        sourceOffset -= int64_t{x} * picture.bytesPerPixel;
         clippedWidth += x;
         x = 0;
     }
-    if (int64_t{y} + height >= destination.height) {
+    if (int64_t{y} + picture.height >= destination.height) {
         clippedHeight = int64_t{destination.height} - y;
     }
     if (y < 0) {
-        sourceOffset -= int64_t{y} * pitch;
+        sourceOffset -= int64_t{y} * picture.pitch;
         clippedHeight += y;
         y = 0;
     }
     if (clippedWidth <= 0 || clippedHeight <= 0) {
         return false;
     }
-    const auto* source = static_cast<const uint8_t*>(Lock(kLockRead));
+    const auto* source = static_cast<const uint8_t*>(picture.Lock(kLockRead));
     if (source == nullptr) {
         return false;
     }
@@ -110,29 +92,29 @@ bool Surface::ClipBlit(const Surface& destination, uint8_t* destinationPixels, i
     rect.height = static_cast<int32_t>(clippedHeight);
     rect.destination = destinationPixels +
                        Offset((int64_t{destination.rowLength} * y + x) * destination.bytesPerPixel);
-    rect.sourceSkip = rowLength - rect.width;
+    rect.sourceSkip = picture.rowLength - rect.width;
     rect.destinationSkip = destination.rowLength - rect.width;
     return true;
 }
 
-bool Surface::ClipReflected(const Surface& destination, uint8_t* destinationPixels, int x, int y,
-                            BlitRect& rect) {
-    int64_t clippedWidth = width;
-    int64_t clippedHeight = height;
+bool ClipUpsideDown(Surface& picture, const Surface& destination, uint8_t* destinationPixels, int x,
+                    int y, BlitRect& rect) {
+    int64_t clippedWidth = picture.width;
+    int64_t clippedHeight = picture.height;
     int64_t sourceOffset = 0;
-    if (int64_t{x} + width >= destination.width) {
+    if (int64_t{x} + picture.width >= destination.width) {
         clippedWidth = int64_t{destination.width} - x;
     }
     if (x < 0) {
-        sourceOffset -= int64_t{x} * bytesPerPixel;
+        sourceOffset -= int64_t{x} * picture.bytesPerPixel;
         clippedWidth += x;
         x = 0;
     }
     // The rows below the destination's bottom edge are the first source rows;
     // those above its top edge are the last.
     int64_t rowsBelow = 0;
-    if (int64_t{y} + height >= destination.height) {
-        rowsBelow = int64_t{y} + height - destination.height;
+    if (int64_t{y} + picture.height >= destination.height) {
+        rowsBelow = int64_t{y} + picture.height - destination.height;
         clippedHeight -= rowsBelow;
     }
     if (y < 0) {
@@ -142,20 +124,32 @@ bool Surface::ClipReflected(const Surface& destination, uint8_t* destinationPixe
     if (clippedWidth <= 0 || clippedHeight <= 0) {
         return false;
     }
-    const auto* source = static_cast<const uint8_t*>(Lock(kLockRead));
+    const auto* source = static_cast<const uint8_t*>(picture.Lock(kLockRead));
     if (source == nullptr) {
         return false;
     }
-    sourceOffset += rowsBelow * pitch;
+    sourceOffset += rowsBelow * picture.pitch;
     const int64_t lastRow = y + clippedHeight - 1;
     rect.source = source + Offset(sourceOffset);
     rect.width = static_cast<int32_t>(clippedWidth);
     rect.height = static_cast<int32_t>(clippedHeight);
     rect.destination = destinationPixels + Offset((int64_t{destination.rowLength} * lastRow + x) *
                                                   destination.bytesPerPixel);
-    rect.sourceSkip = rowLength - rect.width;
+    rect.sourceSkip = picture.rowLength - rect.width;
     rect.destinationSkip = -(destination.rowLength + rect.width);
     return true;
+}
+
+}  // namespace
+
+bool Surface::ClipBlit(const Surface& destination, uint8_t* destinationPixels, int x, int y,
+                       BlitRect& rect) {
+    return ClipNormal(*this, destination, destinationPixels, x, y, rect);
+}
+
+bool Surface::ClipReflected(const Surface& destination, uint8_t* destinationPixels, int x, int y,
+                            BlitRect& rect) {
+    return ClipUpsideDown(*this, destination, destinationPixels, x, y, rect);
 }
 
 template <typename Routine>
@@ -167,8 +161,8 @@ bool Surface::Blit(Surface& destination, Placement at, int access, ClipMode mode
     }
     BlitRect rect;
     const bool clipped = mode == ClipMode::kNormal
-                             ? ClipBlit(destination, pixels, at.x, at.y, rect)
-                             : ClipReflected(destination, pixels, at.x, at.y, rect);
+                             ? ClipNormal(*this, destination, pixels, at.x, at.y, rect)
+                             : ClipUpsideDown(*this, destination, pixels, at.x, at.y, rect);
     if (clipped) {
         routine(rect);
         Unlock();

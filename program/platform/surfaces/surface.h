@@ -150,10 +150,28 @@ class Surface {
     };
     enum class ClipMode { kNormal, kReflected };
 
-    bool CanDrawOnto(const Surface* destination) const;
+    // Defined here so that every draw inlines them.
+    bool CanDrawOnto(const Surface* destination) const {
+        return valid && destination != nullptr && destination->valid;
+    }
     // Applies centring and rejects positions that miss the destination.
-    bool Place(const Surface& destination, int x, int y, bool centred, Placement& at) const;
-    bool HasSameDepth(const Surface& destination) const;
+    bool Place(const Surface& destination, int x, int y, bool centred, Placement& at) const {
+        int64_t left = x;
+        int64_t top = y;
+        if (centred) {
+            left -= width >> 1;
+            top -= height >> 1;
+        }
+        if (left >= destination.width || left + width <= 0 || top >= destination.height ||
+            top + height <= 0) {
+            return false;
+        }
+        at = {static_cast<int>(left), static_cast<int>(top)};
+        return true;
+    }
+    bool HasSameDepth(const Surface& destination) const {
+        return bitsPerPixel == destination.bitsPerPixel;
+    }
     template <typename Routine>
     bool Blit(Surface& destination, Placement at, int access, ClipMode mode, Routine&& routine);
     template <typename Routine, typename Fallback>

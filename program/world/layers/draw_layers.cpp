@@ -87,40 +87,25 @@ void DrawBatch::Execute(Surface* destination, const ViewRect& view) const {
     }
 }
 
-DrawTree::DrawTree() : nodes_(1) {}
-
 void DrawTree::Insert(DrawBatch batch) {
-    size_t at = 0;
-    while (nodes_[at].batch) {
-        const DrawBatch& here = *nodes_[at].batch;
-        const bool right =
-            batch.sortY > here.sortY || (batch.sortY == here.sortY && batch.sortX >= here.sortX);
-        int32_t child = right ? nodes_[at].right : nodes_[at].left;
-        if (child < 0) {
-            child = static_cast<int32_t>(nodes_.size());
-            (right ? nodes_[at].right : nodes_[at].left) = child;
-            nodes_.emplace_back();
+    const auto added = static_cast<int32_t>(nodes_.size());
+    if (!nodes_.empty()) {
+        size_t at = 0;
+        while (true) {
+            Node& here = nodes_[at];
+            // Greater or equal goes right, after the batches queued before.
+            const bool right = batch.sortY > here.sortY ||
+                               (batch.sortY == here.sortY && batch.sortX >= here.sortX);
+            int32_t& child = here.children[right ? 1 : 0];
+            if (child < 0) {
+                child = added;
+                break;
+            }
+            at = static_cast<size_t>(child);
         }
-        at = static_cast<size_t>(child);
     }
-    nodes_[at].batch = std::move(batch);
-}
-
-void DrawTree::Visit(const std::function<void(const DrawBatch&)>& visit) const {
-    std::vector<int32_t> pending;
-    int32_t at = 0;
-    while (at >= 0 || !pending.empty()) {
-        while (at >= 0) {
-            pending.push_back(at);
-            at = nodes_[static_cast<size_t>(at)].left;
-        }
-        const Node& node = nodes_[static_cast<size_t>(pending.back())];
-        pending.pop_back();
-        if (node.batch) {
-            visit(*node.batch);
-        }
-        at = node.right;
-    }
+    nodes_.push_back(Node{batch.sortX, batch.sortY});
+    batches_.push_back(std::move(batch));
 }
 
 void DrawTree::Draw(Surface* destination, const ViewRect& view) const {
@@ -128,18 +113,15 @@ void DrawTree::Draw(Surface* destination, const ViewRect& view) const {
 }
 
 void DrawTree::Clear(std::vector<Surface*>& owned) {
-    for (const Node& node : nodes_) {
-        if (!node.batch) {
-            continue;
-        }
-        for (const DrawCommand& command : node.batch->commands) {
+    for (const DrawBatch& batch : batches_) {
+        for (const DrawCommand& command : batch.commands) {
             if (command.ownsImage != 0 && command.image != nullptr) {
                 owned.push_back(command.image);
             }
         }
     }
-    nodes_.resize(1);
-    nodes_[0] = Node{};
+    nodes_.clear();
+    batches_.clear();
 }
 
 DrawLayers::DrawLayers(int treeCount) : trees_(static_cast<size_t>(std::max(treeCount, 1))) {}

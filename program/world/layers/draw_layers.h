@@ -4,9 +4,8 @@
 // exists at a time, program-wide, with a use count.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
 #include "program/world/layers/draw_command.h"
@@ -35,27 +34,44 @@ struct DrawBatch {
 
 // One layer's batches in a binary tree without balancing: equal sort points
 // keep their queuing order. The nodes live in one array, so drawing and
-// clearing need no recursion however deep the tree grows.
+// clearing need no recursion however deep the tree grows; the sort points and
+// links are kept apart from the batches, so that a walk down the tree reads
+// little memory.
 class DrawTree {
   public:
-    DrawTree();
-
     void Insert(DrawBatch batch);
     // Every batch in drawing order.
-    void Visit(const std::function<void(const DrawBatch&)>& visit) const;
+    template <typename Visitor>
+    void Visit(Visitor&& visit) const {
+        std::vector<int32_t> pending;
+        int32_t at = nodes_.empty() ? -1 : 0;
+        while (at >= 0 || !pending.empty()) {
+            while (at >= 0) {
+                pending.push_back(at);
+                at = nodes_[static_cast<size_t>(at)].children[0];
+            }
+            const auto index = static_cast<size_t>(pending.back());
+            pending.pop_back();
+            visit(batches_[index]);
+            at = nodes_[index].children[1];
+        }
+    }
     void Draw(Surface* destination, const ViewRect& view) const;
     // Empties the tree, adding the images its commands own to `owned`.
     void Clear(std::vector<Surface*>& owned);
-    bool IsEmpty() const { return nodes_.size() == 1 && !nodes_[0].batch; }
+    bool IsEmpty() const { return nodes_.empty(); }
 
   private:
+    // The node of batches_[i] is nodes_[i].
     struct Node {
-        std::optional<DrawBatch> batch;
-        int32_t left = -1;
-        int32_t right = -1;
+        int32_t sortX = 0;
+        int32_t sortY = 0;
+        // Left and right; -1 when absent.
+        int32_t children[2] = {-1, -1};
     };
 
     std::vector<Node> nodes_;
+    std::vector<DrawBatch> batches_;
 };
 
 class DrawLayers {

@@ -239,7 +239,8 @@ void Map::Free() {
 }
 
 Surface* Map::CurrentPicture(MapImage& image, double time) const {
-    if (image.animated) {
+    if (image.animated && image.pictureTime != time) {
+        image.pictureTime = time;
         const int count = image.spriteSet->FrameCount();
         const double frame = std::trunc(time / image.frameTime);
         if (count > 0 && frame >= 0 && std::isfinite(frame)) {
@@ -277,9 +278,12 @@ void Map::DrawLayer(Surface* destination, int& x, int& y, int layer, double time
             }
             MapImage& image = images_[static_cast<size_t>(index)];
             Surface* picture = CurrentPicture(image, time);
-            if (picture != nullptr) {
-                DrawTile(picture, destination, column * kTileSize - x, row * kTileSize - y,
-                         image.blitType);
+            const int left = column * kTileSize - x;
+            const int top = row * kTileSize - y;
+            // The cells of the margin whose pictures end left of or above the
+            // destination draw nothing, whatever their blit type.
+            if (picture != nullptr && left + picture->width > 0 && top + picture->height > 0) {
+                DrawTile(picture, destination, left, top, image.blitType);
             }
         }
     }

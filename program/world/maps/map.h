@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ struct MapImage {
     Surface* picture = nullptr;
     MapSpriteSet* spriteSet = nullptr;
     float frameTime = kDefaultTileFrameTime;
+    // The clock time the animated picture was chosen for: every cell that
+    // shows the image at that time shows the same frame.
+    std::optional<double> pictureTime;
     int32_t blitType = kBlitOpaque;
     int32_t value1 = 0;
     int32_t value2 = 0;

@@ -20,11 +20,6 @@ bool FadesToBlack(int32_t mode) {
     return mode == kFadeToBlack || mode == kFadeInFromBlack;
 }
 
-void ClearToGrey(Surface& fade, const Surface& backBuffer, uint32_t level) {
-    const auto grey = static_cast<uint8_t>(level);
-    fade.Clear(backBuffer.RgbToPixel(grey, grey, grey));
-}
-
 }  // namespace
 
 // From the elapsed time alone, so that the level does not wrap on a clock that
@@ -50,8 +45,20 @@ void ScreenEffects::FadeOut(bool toBlack, uint32_t now) {
 void ScreenEffects::FadeIn(bool fromBlack, uint32_t now) {
     SetFade(fromBlack ? kFadeInFromBlack : kFadeInFromWhite, now);
     if (fadeSurface_ != nullptr) {
-        fadeSurface_->Clear(fadeSurface_->RgbToPixel(255, 255, 255));
+        FillFade(fadeSurface_->RgbToPixel(255, 255, 255));
     }
+}
+
+void ScreenEffects::FillFade(uint32_t colour) {
+    if (fadeColour_ != colour) {
+        fadeSurface_->Clear(colour);
+        fadeColour_ = colour;
+    }
+}
+
+void ScreenEffects::FillFadeGrey(const Surface& backBuffer, uint32_t level) {
+    const auto grey = static_cast<uint8_t>(level);
+    FillFade(backBuffer.RgbToPixel(grey, grey, grey));
 }
 
 void ScreenEffects::SetFade(int32_t mode, uint32_t start) {
@@ -87,14 +94,14 @@ void ScreenEffects::DrawFade(Surface* backBuffer, uint32_t now) {
     }
     const uint32_t level = FadeLevel(now, fadeStart_);
     if (IsFadeOut(fadeMode_)) {
-        ClearToGrey(*fadeSurface_, *backBuffer, level);
+        FillFadeGrey(*backBuffer, level);
     } else if (IsFadeIn(fadeMode_)) {
         // Ends as IsFading says: once more than the fade time has passed.
         if (now - fadeStart_ > kFadeTime) {
             fadeMode_ = kFadeNone;
             return;
         }
-        ClearToGrey(*fadeSurface_, *backBuffer, 255 - level);
+        FillFadeGrey(*backBuffer, 255 - level);
     } else {
         return;
     }

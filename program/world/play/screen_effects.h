@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace velquin {
 
@@ -59,8 +60,15 @@ class ScreenEffects {
 
   private:
     void DrawFade(Surface* backBuffer, uint32_t now);
+    // Clears the fade picture to the colour unless it holds that colour
+    // already: a fade level lasts for several frames, and a fade out at full
+    // strength for as long as it is shown.
+    void FillFade(uint32_t colour);
+    void FillFadeGrey(const Surface& backBuffer, uint32_t level);
 
     std::unique_ptr<Surface> fadeSurface_;
+    // The colour the whole fade picture holds, when it holds one.
+    std::optional<uint32_t> fadeColour_;
     int32_t fadeMode_ = kFadeNone;
     uint32_t fadeStart_ = 0;
     bool tintOn_ = false;

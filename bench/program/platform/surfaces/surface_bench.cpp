@@ -166,6 +166,8 @@ struct Pairing {
     std::function<void(Scene&)> ours;
     std::function<void(Scene&)> reference;
     std::function<void(Scene&)> prepare = nullptr;
+    // Printed beside the results when the reference is not the same operation.
+    std::string note = {};
 };
 
 void Compare(benchmark::State& state, Size size, const Pairing& pairing) {
@@ -197,6 +199,9 @@ void Compare(benchmark::State& state, Size size, const Pairing& pairing) {
     state.counters["ours_ns"] = oursTime.count() / draws * 1e9;
     state.counters["reference_ns"] = referenceTime.count() / draws * 1e9;
     state.counters["ratio"] = oursTime.count() / referenceTime.count();
+    if (!pairing.note.empty()) {
+        state.SetLabel(pairing.note);
+    }
 }
 
 void DrawOpaque(Scene& s) {
@@ -231,7 +236,8 @@ std::vector<Pairing> Pairings() {
     pairings.push_back(
         {"Subtractive_vs_pixmanAdd",
          [](Scene& s) { s.source.DrawSubtractive(&s.destination, s.X(), s.Y(), false); },
-         [](Scene& s) { s.PixmanComposite(PIXMAN_OP_ADD, nullptr); }});
+         [](Scene& s) { s.PixmanComposite(PIXMAN_OP_ADD, nullptr); }, nullptr,
+         "reference: pixman's saturating ADD (pixman has no saturating subtraction)"});
     pairings.push_back({"Half_vs_pixmanOverHalfMask",
                         [](Scene& s) { s.source.DrawHalf(&s.destination, s.X(), s.Y(), false); },
                         [](Scene& s) { s.PixmanComposite(PIXMAN_OP_OVER, s.pixmanHalf); }});

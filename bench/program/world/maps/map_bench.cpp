@@ -3,7 +3,8 @@
 // - drawing four layers of tiles over a 512 by 384 frame, against four
 //   memcpys of the frame;
 // - queuing 1,000 one-sprite batches on the draw layers and drawing them,
-//   against sorting the same commands with std::sort.
+//   against drawing the same sprites, in the same order, from an array sorted
+//   beforehand: the ratio is what the queue and its tree add to the draws.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,7 +139,10 @@ void QueueAndDraw1000Sprites(benchmark::State& state) {
     }
     DrawLayers layers(2);
     const ViewRect view{0, 0, kFrameWidth, kFrameHeight};
-    std::vector<DrawCommand> sorted;
+    std::vector<DrawCommand> sorted = commands;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     SideBySide(
         state,
         [&] {
@@ -149,11 +153,9 @@ void QueueAndDraw1000Sprites(benchmark::State& state) {
             layers.DrawLayer(&frame, view, 0);
         },
         [&] {
-            sorted = commands;
-            std::sort(sorted.begin(), sorted.end(), [](const DrawCommand& a, const DrawCommand& b) {
-                return a.y != b.y ? a.y < b.y : a.x < b.x;
-            });
-            benchmark::DoNotOptimize(sorted.data());
+            for (const DrawCommand& command : sorted) {
+                command.image->DrawTransparent(&frame, command.x, command.y, false, 0);
+            }
         });
 }
 

@@ -133,27 +133,52 @@ std::vector<PerPixelCase> PerPixelCases() {
 
 class PerPixel16Test : public ::testing::TestWithParam<PerPixelCase> {};
 
+// Runs the case on the area with a random colour and a key that occurs in the
+// source (or 0), and compares with the model.
+void ExpectModelResult(const PerPixelCase& c, Area& area, std::mt19937& random, bool keyIsZero) {
+    area.SprinkleZeros(random, 4);
+    BlitRect rect = area.Rect();
+    rect.colour = static_cast<uint16_t>(random());
+    rect.keyColour = keyIsZero ? 0 : area.SourcePixel(0, 0);
+    const uint32_t colour = rect.colour;
+    const uint32_t key = rect.keyColour;
+    const std::vector<uint8_t> expected = area.width < c.smallestWidth
+                                              ? area.destination
+                                              : Expected(area, [&](uint32_t s, uint32_t d, int) {
+                                                    return c.model(s, d, colour, key);
+                                                });
+    c.run(rect);
+    ASSERT_EQ(area.destination, expected)
+        << c.name << (WideVectorsInUse() ? " wide" : " base") << " width " << area.width
+        << " height " << area.height << " at " << area.sourceColumn << ", "
+        << area.destinationColumn;
+}
+
 TEST_P(PerPixel16Test, MatchesTheModelOnRandomAreas) {
-    const PerPixelCase& c = GetParam();
     std::mt19937 random(12345);
     for (int round = 0; round < kRandomRounds; ++round) {
         Area area(2, 1 + round % 9, 1 + round % 4, random);
-        area.SprinkleZeros(random, 4);
-        BlitRect rect = area.Rect();
-        rect.colour = static_cast<uint16_t>(random());
-        // The key is a colour that occurs in the source, or 0 (transparent pixels).
-        rect.keyColour = round % 3 == 0 ? 0 : area.SourcePixel(0, 0);
-        const uint32_t colour = rect.colour;
-        const uint32_t key = rect.keyColour;
-        const std::vector<uint8_t> expected =
-            area.width < c.smallestWidth ? area.destination
-                                         : Expected(area, [&](uint32_t s, uint32_t d, int) {
-                                               return c.model(s, d, colour, key);
-                                           });
-        c.run(rect);
-        ASSERT_EQ(area.destination, expected)
-            << c.name << " width " << area.width << " height " << area.height;
+        ExpectModelResult(GetParam(), area, random, round % 3 == 0);
     }
+}
+
+// The vectorised loops on the base and on the wide vector unit: rows of every
+// width up to several vectors and a few long ones, starting at every pixel
+// position within 32 bytes of both buffers.
+TEST_P(PerPixel16Test, MatchesTheModelAtEveryWidthAndAlignmentOnEachVectorUnit) {
+    std::mt19937 random(54321);
+    for (const bool wide : {false, true}) {
+        AllowWideVectors(wide);
+        for (int width = 1; width <= 70; width += width < 40 ? 1 : 7) {
+            for (int at = 0; at < 16; ++at) {
+                Area area(2, width, 2, random, at, (at * 5 + width) % 16);
+                ExpectModelResult(GetParam(), area, random, at % 3 == 0);
+            }
+        }
+        Area wideArea(2, 300, 2, random, 3, 8);
+        ExpectModelResult(GetParam(), wideArea, random, false);
+    }
+    AllowWideVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, PerPixel16Test, ::testing::ValuesIn(PerPixelCases()),
@@ -265,31 +290,65 @@ void PrintTo(const PairCase& c, std::ostream* os) {
 
 class Pair16Test : public ::testing::TestWithParam<PairCase> {};
 
+// The destination after the pair model has run over the area, pair by pair
+// with a lone odd last pixel.
+std::vector<uint8_t> ExpectedPairs(const Area& area, const PairModel& model) {
+    Area expected = area;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; x += 2) {
+            const bool lone = x + 1 == area.width;
+            const uint32_t d =
+                area.DestinationPixel(x, y) | (lone ? 0 : area.DestinationPixel(x + 1, y) << 16);
+            const uint32_t s =
+                area.SourcePixel(x, y) | (lone ? 0 : area.SourcePixel(x + 1, y) << 16);
+            const uint32_t result = model(d, s);
+            expected.SetDestinationPixel(x, y, result & 0xFFFF);
+            if (!lone) {
+                expected.SetDestinationPixel(x + 1, y, result >> 16);
+            }
+        }
+    }
+    return expected.destination;
+}
+
 TEST_P(Pair16Test, MatchesTheModelPairByPairWithALoneOddPixel) {
     const PairCase& c = GetParam();
     std::mt19937 random(777);
     for (int round = 0; round < kRandomRounds; ++round) {
         Area area(2, 1 + round % 9, 1 + round % 3, random);
-        std::vector<uint8_t> expected = area.destination;
-        Area model = area;
-        for (int y = 0; y < area.height; ++y) {
-            for (int x = 0; x < area.width; x += 2) {
-                const bool lone = x + 1 == area.width;
-                const uint32_t d = area.DestinationPixel(x, y) |
-                                   (lone ? 0 : area.DestinationPixel(x + 1, y) << 16);
-                const uint32_t s =
-                    area.SourcePixel(x, y) | (lone ? 0 : area.SourcePixel(x + 1, y) << 16);
-                const uint32_t result = c.model(d, s);
-                model.SetDestinationPixel(x, y, result & 0xFFFF);
-                if (!lone) {
-                    model.SetDestinationPixel(x + 1, y, result >> 16);
-                }
-            }
-        }
+        const std::vector<uint8_t> expected = ExpectedPairs(area, c.model);
         BlitRect rect = area.Rect();
         c.routine(rect);
-        ASSERT_EQ(area.destination, model.destination) << c.name << " width " << area.width;
+        ASSERT_EQ(area.destination, expected) << c.name << " width " << area.width;
     }
+}
+
+// The vectorised loops, on the base and on the wide vector unit, against the
+// model: rows of every width up to several vectors, a few long ones, and the
+// area starting at every pixel position within 32 bytes of both buffers.
+TEST_P(Pair16Test, MatchesTheModelAtEveryWidthAndAlignmentOnEachVectorUnit) {
+    const PairCase& c = GetParam();
+    std::mt19937 random(4242);
+    std::vector<int> widths;
+    for (int width = 1; width <= 70; ++width) {
+        widths.push_back(width);
+    }
+    widths.insert(widths.end(), {127, 128, 255, 512});
+    for (const bool wide : {false, true}) {
+        AllowWideVectors(wide);
+        for (const int width : widths) {
+            for (int at = 0; at < 16; ++at) {
+                Area area(2, width, 3, random, at, (at * 7 + width) % 16);
+                const std::vector<uint8_t> expected = ExpectedPairs(area, c.model);
+                BlitRect rect = area.Rect();
+                c.routine(rect);
+                ASSERT_EQ(area.destination, expected)
+                    << c.name << (wide ? " wide" : " base") << " width " << width << " at "
+                    << area.sourceColumn << ", " << area.destinationColumn;
+            }
+        }
+    }
+    AllowWideVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

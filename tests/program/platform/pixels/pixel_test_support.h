@@ -51,23 +51,29 @@ inline uint16_t AddHalvesModel(uint32_t a, uint32_t b, const Layout16& layout) {
 }
 
 // A source and a destination buffer with the area to process at (1, 1) of
-// each, inside rows longer than the area, so skips and the untouched border are
-// both exercised.
+// each (or at other columns), inside rows longer than the area, so skips and the untouched border
+// are both exercised.
 struct Area {
     int bytes;
     int width;
     int height;
+    int sourceColumn;
+    int destinationColumn;
     int sourceRowLength;
     int destinationRowLength;
     std::vector<uint8_t> source;
     std::vector<uint8_t> destination;
 
-    Area(int bytesPerPixel, int w, int h, std::mt19937& random)
+    // The area starts at row 1 and at the given column of each buffer.
+    Area(int bytesPerPixel, int w, int h, std::mt19937& random, int sourceAt = 1,
+         int destinationAt = 1)
         : bytes(bytesPerPixel),
           width(w),
           height(h),
-          sourceRowLength(w + 3),
-          destinationRowLength(w + 2),
+          sourceColumn(sourceAt),
+          destinationColumn(destinationAt),
+          sourceRowLength(w + sourceAt + 2),
+          destinationRowLength(w + destinationAt + 1),
           source(static_cast<size_t>(sourceRowLength) * (h + 2) * bytesPerPixel),
           destination(static_cast<size_t>(destinationRowLength) * (h + 2) * bytesPerPixel) {
         for (auto& byte : source) {
@@ -79,10 +85,10 @@ struct Area {
     }
 
     size_t SourceIndex(int x, int y) const {
-        return (static_cast<size_t>(y + 1) * sourceRowLength + x + 1) * bytes;
+        return (static_cast<size_t>(y + 1) * sourceRowLength + x + sourceColumn) * bytes;
     }
     size_t DestinationIndex(int x, int y) const {
-        return (static_cast<size_t>(y + 1) * destinationRowLength + x + 1) * bytes;
+        return (static_cast<size_t>(y + 1) * destinationRowLength + x + destinationColumn) * bytes;
     }
 
     BlitRect Rect() {

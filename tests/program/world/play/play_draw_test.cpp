@@ -8,6 +8,7 @@
 
 #include "os/clock.h"
 #include "program/platform/sprites/sprite_cache.h"
+#include "program/platform/surfaces/memory_surface.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/play/camera.h"
@@ -128,6 +129,71 @@ TEST_F(ScreenEffectsTest, ATintHalvesTowardsItsColourOverTheWholeScreen) {
         }
     }
     EXPECT_NE(Pixel(), Grey(200));
+}
+
+// A memory display whose 16-bit pictures count the clears made of them.
+class ClearCountingDisplay : public RawDisplay {
+  public:
+    ClearCountingDisplay() : RawDisplay(nullptr, 0) {}
+
+    Surface* CreateSurface(int width, int height, int bits, int flags) override {
+        if (bits != 16 && bits != kCurrentDepth) {
+            return RawDisplay::CreateSurface(width, height, bits, flags);
+        }
+        if (Pixel16Format == 2) {
+            return new Counting<MemorySurface565>(width, height, clears);
+        }
+        return new Counting<MemorySurface555>(width, height, clears);
+    }
+
+    int clears = 0;
+
+  private:
+    template <typename Base>
+    class Counting : public Base {
+      public:
+        Counting(int width, int height, int& count) : Base(width, height), count_(count) {}
+        void Clear(uint32_t colour) override {
+            ++count_;
+            Base::Clear(colour);
+        }
+
+      private:
+        int& count_;
+    };
+};
+
+TEST(FadePicture, IsClearedOnlyInFramesWhereItsGreyChanges) {
+    ClearCountingDisplay display;
+    ASSERT_TRUE(display.SetMode(8, 4, 16, false));
+    Surface* back = display.GetBackBuffer();
+    ScreenEffects effects(&display);
+    const auto grey = [&](uint8_t level) { return back->RgbToPixel(level, level, level); };
+    effects.FadeOut(true, 1000);
+    const struct {
+        uint32_t now;
+        int fadeClears;  // in that frame
+        uint8_t shown;   // the back buffer's grey after the frame, from white
+    } frames[] = {
+        {1500, 1, 128}, {1500, 0, 128},  // the same tick again
+        {1501, 0, 128},                  // the same level (127) a tick later
+        {1600, 1, 102}, {60000, 1, 0},  {70000, 0, 0},
+    };
+    for (const auto& frame : frames) {
+        back->Clear(grey(255));
+        const int before = display.clears;
+        effects.Draw(back, frame.now);
+        EXPECT_EQ(display.clears - before, frame.fadeClears) << frame.now;
+        EXPECT_EQ(back->GetPixelChecked(3, 2), grey(frame.shown)) << frame.now;
+    }
+    // The fade out ended on white, which a fade in from white starts from: its
+    // first frame finds the picture white already.
+    effects.FadeIn(false, 80000);
+    back->Clear(grey(0));
+    const int before = display.clears;
+    effects.Draw(back, 80000);
+    EXPECT_EQ(display.clears - before, 0);
+    EXPECT_EQ(back->GetPixelChecked(3, 2), grey(255));
 }
 
 // --- map picture list ---
