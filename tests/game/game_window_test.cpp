@@ -201,14 +201,13 @@ class GameWindowTest : public ::testing::Test {
     void StartGame(const fs::path& gameDirectory = VELQUIN_GAME_DIR,
                    const std::string& errorFile = "") {
         ASSERT_TRUE(Server().Running()) << "Xvfb did not start";
-        std::vector<std::string> environment{"DISPLAY=" + Server().Display(),
-                                             "VELQUIN_FRAME_DUMP=" + Dump().string(),
-                                             "XDG_CONFIG_HOME=" + work_.string(),
-                                             "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                                             // The X libraries that SDL loads and unloads keep
-                                             // memory that no stack can name; the program's own
-                                             // leaks are checked by the in-process start-up tests.
-                                             "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> environment{
+            "DISPLAY=" + Server().Display(), "VELQUIN_FRAME_DUMP=" + Dump().string(),
+            "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
+            // The X libraries that SDL loads and unloads keep
+            // memory that no stack can name; the program's own
+            // leaks are checked by the in-process start-up tests.
+            "ASAN_OPTIONS=detect_leaks=0"};
         if (!errorFile.empty()) {
             environment.emplace_back("VELQUIN_LOG=1");
         }
