@@ -9,8 +9,8 @@
 
 namespace os {
 
-// Each channel's top bits are repeated into its low bits, so white stays
-// white and black black: the same pixels SDL's own conversion makes.
+// Each channel's top bits are repeated into its low bits: its value scaled
+// to 0..255 and rounded, so white stays white. The top byte is 0.
 void WidenRgb565(const uint16_t* source, uint32_t* target, int count);
 // Bit 15 of a 5-5-5 pixel is ignored.
 void WidenRgb555(const uint16_t* source, uint32_t* target, int count);
