@@ -12,6 +12,13 @@
 #include "os/window.h"
 #include "tests/game/x_server.h"
 
+// The X libraries, D-Bus and Mesa that SDL loads into this process keep
+// memory that no stack can name; the program's own leaks are checked by the
+// in-process start-up tests. Read by AddressSanitizer only.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace velquin {
 namespace {
 
