@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -201,14 +202,13 @@ class GameWindowTest : public ::testing::Test {
     void StartGame(const fs::path& gameDirectory = VELQUIN_GAME_DIR,
                    const std::string& errorFile = "") {
         ASSERT_TRUE(Server().Running()) << "Xvfb did not start";
-        std::vector<std::string> environment{"DISPLAY=" + Server().Display(),
-                                             "VELQUIN_FRAME_DUMP=" + Dump().string(),
-                                             "XDG_CONFIG_HOME=" + work_.string(),
-                                             "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
-                                             // The X libraries that SDL loads and unloads keep
-                                             // memory that no stack can name; the program's own
-                                             // leaks are checked by the in-process start-up tests.
-                                             "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> environment{
+            "DISPLAY=" + Server().Display(), "VELQUIN_FRAME_DUMP=" + Dump().string(),
+            "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
+            // The X libraries that SDL loads and unloads keep
+            // memory that no stack can name; the program's own
+            // leaks are checked by the in-process start-up tests.
+            "ASAN_OPTIONS=detect_leaks=0"};
         if (!errorFile.empty()) {
             environment.emplace_back("VELQUIN_LOG=1");
         }
@@ -327,6 +327,59 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     }));
 
     // The play mode stays until the window is asked to close.
+    game_->Terminate();
+    int exitCode = -1;
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0);
+}
+
+// The processor time a process has used so far (user and system, from
+// /proc/<pid>/stat), in seconds; negative when it cannot be read.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The command name in parentheses may hold spaces; the fields after it
+    // start with the state, and utime and stime are the 12th and 13th.
+    size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long user = -1;
+    long long system = -1;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12) {
+            user = std::atoll(field.c_str());
+        } else if (i == 13) {
+            system = std::atoll(field.c_str());
+        }
+    }
+    if (user < 0 || system < 0) {
+        return -1;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// How much of one processor core the program takes in play: reported, not
+// judged, since the machine may be busy with anything else.
+TEST_F(GameWindowTest, ReportsTheShareOfOneCoreThatPlayTakes) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    constexpr auto kMeasured = std::chrono::seconds(10);
+    const double before = ProcessorSeconds(game_->Pid());
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(kMeasured);  // the measurement window
+    const double after = ProcessorSeconds(game_->Pid());
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    ASSERT_GE(before, 0) << "no processor time for the program";
+    ASSERT_GE(after, 0) << "the program ended during play";
+    const double share = (after - before) / wall.count();
+    RecordProperty("play_cpu_share_of_one_core", std::to_string(share));
+    std::printf("play takes %.1f%% of one core over %.1f s\n", share * 100, wall.count());
+
     game_->Terminate();
     int exitCode = -1;
     ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";

@@ -66,6 +66,8 @@ class ChildProcess {
     bool Wait(int timeoutMs, int& exitCode);
     // Asks it to end, as the desktop does when the session closes.
     void Terminate();
+    // Its process id; -1 once it has ended or when it did not start.
+    pid_t Pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
