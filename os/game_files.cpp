@@ -1,10 +1,13 @@
 #include "os/game_files.h"
 
+#include <dirent.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -70,17 +73,27 @@ std::optional<std::vector<std::string>> ComponentsInsideGameDirectory(std::strin
     return parts;
 }
 
+bool IsDotEntry(const char* component) {
+    return std::strcmp(component, ".") == 0 || std::strcmp(component, "..") == 0;
+}
+
 // The entry of `folder` whose name equals `component` ignoring case; an exact
-// match is preferred so that two spellings on disk stay reachable.
+// match is preferred so that two spellings on disk stay reachable. Otherwise
+// the first match in the folder's own listing order wins; readdir lists it
+// without making a path for every entry.
 std::optional<fs::path> MatchComponent(const fs::path& folder, const std::string& component) {
     std::error_code error;
     fs::path exact = folder / component;
     if (fs::exists(exact, error)) {
         return exact;
     }
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (strcasecmp(entry.path().filename().c_str(), component.c_str()) == 0) {
-            return entry.path();
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), &closedir);
+    if (listing == nullptr) {
+        return std::nullopt;
+    }
+    while (const dirent* entry = readdir(listing.get())) {
+        if (!IsDotEntry(entry->d_name) && strcasecmp(entry->d_name, component.c_str()) == 0) {
+            return folder / entry->d_name;
         }
     }
     return std::nullopt;
