@@ -1,6 +1,7 @@
 #include "os/game_files.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,6 +175,24 @@ TEST_F(CaseTwins, ExactSpellingsAnswerAsTheWalkDoes) {
         EXPECT_EQ(os::FindGameFile(name), os::FindGameFileByWalking(name)) << name;
         EXPECT_EQ(os::GameFilePath(name), os::GameFilePathByWalking(name)) << name;
     }
+}
+
+// The entry the folder lists first among those equal to `name` ignoring case.
+fs::path FirstListedIgnoringCase(const fs::path& folder, const std::string& name) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+TEST_F(CaseTwins, AnotherSpellingFindsTheFirstEntryTheFolderLists) {
+    const fs::path folder = FirstListedIgnoringCase(root_, "MAPS");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(os::FindGameFile("MAPS"), folder);
+    EXPECT_EQ(os::FindGameFile("MAPS\\TOWN.MAP"), FirstListedIgnoringCase(folder, "TOWN.MAP"));
+    EXPECT_EQ(os::GameFilePath("MAPS\\New.map"), folder / "New.map");
 }
 
 TEST_F(CaseTwins, EachSpellingOnDiskOpensItsOwnEntry) {
