@@ -96,14 +96,17 @@ Variable* VariableIndex::Find(std::string_view name) const {
     return nullptr;
 }
 
-void VariableIndex::Insert(Variable* variable) {
+bool VariableIndex::Insert(Variable* variable) {
     Reserve(count_ + 1);
     size_t slot = HomeOf(variable->name);
-    while (slots_[slot] != nullptr) {
-        slot = Next(slot);
+    for (; slots_[slot] != nullptr; slot = Next(slot)) {
+        if (slots_[slot]->name == variable->name) {
+            return false;
+        }
     }
     slots_[slot] = variable;
     ++count_;
+    return true;
 }
 
 // Linear probing without tombstones: the entries after the freed slot that
@@ -306,13 +309,12 @@ Variable* VariableTable::Find(const char* name) const {
 }
 
 Variable* VariableTable::Link(std::unique_ptr<Variable> variable) {
-    if (Find(variable->name.c_str()) != nullptr) {
+    if (!index_.Insert(variable.get())) {
         return nullptr;
     }
     std::unique_ptr<Variable>& bucket = buckets_[BucketOf(variable->name)];
     variable->next = std::move(bucket);
     bucket = std::move(variable);
-    index_.Insert(bucket.get());
     ++count_;
     return bucket.get();
 }

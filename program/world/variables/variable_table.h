@@ -42,8 +42,8 @@ struct Variable {
 class VariableIndex {
   public:
     Variable* Find(std::string_view name) const;
-    // The name must not be in the index yet.
-    void Insert(Variable* variable);
+    // False, and nothing added, when a variable of that name is in already.
+    bool Insert(Variable* variable);
     void Erase(const Variable* variable);
     void Clear();
     // Room for that many variables without growing.
