@@ -1,10 +1,13 @@
 #include "os/game_files.h"
 
+#include <dirent.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -70,20 +73,91 @@ std::optional<std::vector<std::string>> ComponentsInsideGameDirectory(std::strin
     return parts;
 }
 
+bool IsDotEntry(const char* component) {
+    return std::strcmp(component, ".") == 0 || std::strcmp(component, "..") == 0;
+}
+
 // The entry of `folder` whose name equals `component` ignoring case; an exact
-// match is preferred so that two spellings on disk stay reachable.
+// match is preferred so that two spellings on disk stay reachable. Otherwise
+// the first match in the folder's own listing order wins; readdir lists it
+// without making a path for every entry.
 std::optional<fs::path> MatchComponent(const fs::path& folder, const std::string& component) {
     std::error_code error;
     fs::path exact = folder / component;
     if (fs::exists(exact, error)) {
         return exact;
     }
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (strcasecmp(entry.path().filename().c_str(), component.c_str()) == 0) {
-            return entry.path();
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), &closedir);
+    if (listing == nullptr) {
+        return std::nullopt;
+    }
+    while (const dirent* entry = readdir(listing.get())) {
+        if (!IsDotEntry(entry->d_name) && strcasecmp(entry->d_name, component.c_str()) == 0) {
+            return folder / entry->d_name;
         }
     }
     return std::nullopt;
+}
+
+// The game directory joined with the components as spelt.
+fs::path ExactPath(const std::vector<std::string>& parts) {
+    fs::path path = GameDirectory();
+    for (const std::string& part : parts) {
+        path /= part;
+    }
+    return path;
+}
+
+// The exact path when it exists. Then every component exists as spelt, and
+// the walk below, which prefers an exact spelling, takes each of them: the
+// answer is the walk's without listing any folder.
+std::optional<fs::path> ExistingExactPath(const std::vector<std::string>& parts) {
+    std::error_code error;
+    fs::path exact = ExactPath(parts);
+    return fs::exists(exact, error) ? std::optional<fs::path>(std::move(exact)) : std::nullopt;
+}
+
+// Where walking the components from the game directory leads, and how many of
+// them it matched before the first that matches no entry.
+struct Walk {
+    fs::path path;
+    size_t matched = 0;
+};
+
+Walk WalkComponents(const std::vector<std::string>& parts) {
+    Walk walk{GameDirectory()};
+    for (; walk.matched < parts.size(); ++walk.matched) {
+        std::optional<fs::path> next = MatchComponent(walk.path, parts[walk.matched]);
+        if (!next) {
+            break;
+        }
+        walk.path = std::move(*next);
+    }
+    return walk;
+}
+
+std::optional<fs::path> FoundByWalking(const std::vector<std::string>& parts) {
+    Walk walk = WalkComponents(parts);
+    return walk.matched == parts.size() ? std::optional<fs::path>(std::move(walk.path))
+                                        : std::nullopt;
+}
+
+// The components left after the first that matches nothing are taken as spelt.
+fs::path PathByWalking(const std::vector<std::string>& parts) {
+    Walk walk = WalkComponents(parts);
+    for (size_t i = walk.matched; i < parts.size(); ++i) {
+        walk.path /= parts[i];
+    }
+    return std::move(walk.path);
+}
+
+// The components of an accepted, non-empty name.
+std::optional<std::vector<std::string>> UsableComponents(std::string_view name) {
+    std::optional<std::vector<std::string>> parts = ComponentsInsideGameDirectory(name);
+    if (!parts || parts->empty()) {
+        return std::nullopt;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -97,45 +171,45 @@ void SetGameDirectory(const fs::path& directory) {
 }
 
 std::optional<fs::path> FindGameFile(std::string_view name) {
-    std::optional<std::vector<std::string>> parts = ComponentsInsideGameDirectory(name);
-    if (!parts || parts->empty()) {
+    std::optional<std::vector<std::string>> parts = UsableComponents(name);
+    if (!parts) {
         return std::nullopt;
     }
-    fs::path current = GameDirectory();
-    for (const std::string& part : *parts) {
-        std::optional<fs::path> next = MatchComponent(current, part);
-        if (!next) {
-            return std::nullopt;
-        }
-        current = *next;
-    }
-    return current;
+    std::optional<fs::path> exact = ExistingExactPath(*parts);
+    return exact ? exact : FoundByWalking(*parts);
 }
 
 fs::path GameFilePath(std::string_view name) {
-    std::optional<std::vector<std::string>> parts = ComponentsInsideGameDirectory(name);
-    if (!parts || parts->empty()) {
+    std::optional<std::vector<std::string>> parts = UsableComponents(name);
+    if (!parts) {
         return {};
     }
-    fs::path current = GameDirectory();
-    bool matching = true;
-    for (const std::string& part : *parts) {
-        std::optional<fs::path> next =
-            matching ? MatchComponent(current, part) : std::optional<fs::path>{};
-        if (next) {
-            current = *next;
-        } else {
-            matching = false;
-            current /= part;
-        }
-    }
-    return current;
+    std::optional<fs::path> exact = ExistingExactPath(*parts);
+    return exact ? std::move(*exact) : PathByWalking(*parts);
+}
+
+std::optional<fs::path> FindGameFileByWalking(std::string_view name) {
+    std::optional<std::vector<std::string>> parts = UsableComponents(name);
+    return parts ? FoundByWalking(*parts) : std::nullopt;
+}
+
+fs::path GameFilePathByWalking(std::string_view name) {
+    std::optional<std::vector<std::string>> parts = UsableComponents(name);
+    return parts ? PathByWalking(*parts) : fs::path{};
 }
 
 FILE* OpenGameFile(std::string_view name, const char* mode) {
     bool reading = mode[0] == 'r';
     if (reading) {
-        std::optional<fs::path> path = FindGameFile(name);
+        std::optional<std::vector<std::string>> parts = UsableComponents(name);
+        if (!parts) {
+            return nullptr;
+        }
+        // A name spelt as on disk opens at the first try.
+        if (FILE* file = std::fopen(ExactPath(*parts).c_str(), mode)) {
+            return file;
+        }
+        std::optional<fs::path> path = FoundByWalking(*parts);
         return path ? std::fopen(path->c_str(), mode) : nullptr;
     }
     fs::path path = GameFilePath(name);

@@ -26,6 +26,13 @@ std::optional<std::filesystem::path> FindGameFile(std::string_view name);
 // ignoring case, the rest is taken as spelt. Empty for a refused or empty name.
 std::filesystem::path GameFilePath(std::string_view name);
 
+// The same answers found the long way: a walk from the game directory that
+// matches one component at a time (a spelling exactly as named first, else the
+// first entry the folder lists that matches ignoring case). The functions
+// above take it only when the name as spelt does not exist.
+std::optional<std::filesystem::path> FindGameFileByWalking(std::string_view name);
+std::filesystem::path GameFilePathByWalking(std::string_view name);
+
 // fopen for a game name; reading needs the file to exist, writing creates it.
 FILE* OpenGameFile(std::string_view name, const char* mode);
 

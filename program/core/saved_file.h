@@ -31,11 +31,9 @@ class SaveBuffer {
         Bytes(bytes, sizeof bytes);
     }
     void Bytes(const void* data, size_t length) {
-        if (length > 0) {
-            const size_t start = bytes_.size();
-            bytes_.resize(start + length);
-            std::memcpy(bytes_.data() + start, data, length);
-        }
+        // Appended without zero-filling the new bytes first.
+        const auto* first = static_cast<const uint8_t*>(data);
+        bytes_.insert(bytes_.end(), first, first + length);
     }
     void Zeros(size_t length);
     // A length, then the text's bytes after the string substitution; the text

@@ -1,6 +1,7 @@
 #include "os/game_files.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,6 +129,97 @@ TEST_F(GameFiles, RootAndDriveFormsAreRefusedInsideTheGameDirectoryToo) {
         EXPECT_TRUE(os::GameFilePath(name).empty()) << name;
     }
     EXPECT_NE(os::FindGameFile("Art\\faces\\Thael.PCX"), std::nullopt);
+}
+
+// Folders where two entries differ only in case, beside files and folders
+// found only in another case: every answer the exact spelling gives at once
+// is the one walking the components gives.
+class CaseTwins : public GameFiles {
+  protected:
+    void SetUp() override {
+        GameFiles::SetUp();
+        fs::create_directories(root_ / "Maps" / "old");
+        fs::create_directories(root_ / "maps");
+        std::ofstream(root_ / "Maps" / "Town.map") << "upper";
+        std::ofstream(root_ / "maps" / "town.map") << "lower";
+        std::ofstream(root_ / "maps" / "Town.map") << "lower, capital";
+        std::ofstream(root_ / "Maps" / "only upper.map") << "upper only";
+        std::ofstream(root_ / "readme") << "a file";
+    }
+};
+
+TEST_F(CaseTwins, ExactSpellingsAnswerAsTheWalkDoes) {
+    const char* names[] = {
+        "Maps\\Town.map",
+        "maps\\town.map",
+        "maps\\Town.map",
+        "MAPS\\TOWN.MAP",
+        "maps\\only upper.map",
+        "Maps\\only upper.map",
+        "Maps\\old",
+        "maps/old",
+        "maps\\old\\x.map",
+        "Maps\\",
+        "readme",
+        "README\\x",
+        "readme\\x",
+        "Art\\faces\\Thael.PCX",
+        "art\\Faces\\new.pcx",
+        "new\\Folder\\x",
+        "maps\\\\town.map",
+        "..\\maps\\town.map",
+        "C:maps\\town.map",
+        "",
+    };
+    for (const char* name : names) {
+        EXPECT_EQ(os::FindGameFile(name), os::FindGameFileByWalking(name)) << name;
+        EXPECT_EQ(os::GameFilePath(name), os::GameFilePathByWalking(name)) << name;
+    }
+}
+
+// The entry the folder lists first among those equal to `name` ignoring case.
+fs::path FirstListedIgnoringCase(const fs::path& folder, const std::string& name) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (strcasecmp(entry.path().filename().c_str(), name.c_str()) == 0) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+TEST_F(CaseTwins, AnotherSpellingFindsTheFirstEntryTheFolderLists) {
+    const fs::path folder = FirstListedIgnoringCase(root_, "MAPS");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(os::FindGameFile("MAPS"), folder);
+    EXPECT_EQ(os::FindGameFile("MAPS\\TOWN.MAP"), FirstListedIgnoringCase(folder, "TOWN.MAP"));
+    EXPECT_EQ(os::GameFilePath("MAPS\\New.map"), folder / "New.map");
+}
+
+TEST_F(CaseTwins, EachSpellingOnDiskOpensItsOwnEntry) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Maps\\Town.map", "upper"},
+        {"maps\\town.map", "lower"},
+        {"maps\\Town.map", "lower, capital"},
+        {"maps\\only upper.map", nullptr},
+        {"Maps\\only upper.map", "upper only"},
+    };
+    for (const Case& c : cases) {
+        FILE* file = os::OpenGameFile(c.name, "rb");
+        EXPECT_EQ(file != nullptr, c.text != nullptr) << c.name;
+        if (file == nullptr) {
+            continue;
+        }
+        char text[32] = {};
+        EXPECT_GT(std::fread(text, 1, sizeof text - 1, file), 0u) << c.name;
+        std::fclose(file);
+        EXPECT_STREQ(text, c.text) << c.name;
+    }
+    // "maps" exists as spelt, so the walk stays in it and the file is new there.
+    EXPECT_EQ(os::GameFilePath("maps\\only upper.map"), root_ / "maps" / "only upper.map");
 }
 
 TEST(PlainNames, RefuseFoldersAndDots) {

@@ -140,32 +140,46 @@ int32_t SendMessageToObject(uint32_t object, const char* message, int32_t sender
                               : 0;
 }
 
+// The export of that name, found once per load. Exports that are not found
+// are not kept, so that each miss is looked up (and logged) again.
+void* GameObjectTable::FindLoadExport(const char* name) {
+    const auto known = loadExports_.find(std::string_view(name));
+    if (known != loadExports_.end()) {
+        return known->second;
+    }
+    void* address = LoadedPlugins().FindExport(name);
+    if (address != nullptr) {
+        loadExports_.emplace(name, address);
+    }
+    return address;
+}
+
 // Binds the handler to the export that the name handle names, when that
-// export is named for the handler's role. Exports that are not found are not
-// kept, so that each miss is looked up (and logged) again.
+// export is named for the handler's role.
 template <typename Function>
-void GameObjectTable::BindHandler(uint32_t name, std::string_view role, Function& handler) {
+void GameObjectTable::BindHandler(uint32_t name, std::string_view role, LastExport& last,
+                                  Function& handler) {
     const NameTable* names = CurrentWorldTables().names;
     const char* text = names != nullptr ? names->TextOf(name) : nullptr;
     if (text == nullptr || !std::string_view(text).starts_with(role)) {
         return;
     }
-    const auto known = loadExports_.find(std::string_view(text));
-    void* address = known != loadExports_.end() ? known->second : nullptr;
-    if (address == nullptr) {
-        address = LoadedPlugins().FindExport(text);
-        if (address != nullptr) {
-            loadExports_.emplace(text, address);
+    if (last.address == nullptr || last.name != text) {
+        void* address = FindLoadExport(text);
+        if (address == nullptr) {
+            handler = nullptr;
+            return;
         }
+        last = {text, address};
     }
-    handler = reinterpret_cast<Function>(address);
+    handler = reinterpret_cast<Function>(last.address);
 }
 
 void GameObjectTable::BindHandlers(GameObject& record) {
-    BindHandler(record.createName, "Create", record.create);
-    BindHandler(record.calcName, "Calc", record.calc);
-    BindHandler(record.destroyName, "Destroy", record.destroy);
-    BindHandler(record.messageName, "Message", record.message);
+    BindHandler(record.createName, "Create", lastExports_[0], record.create);
+    BindHandler(record.calcName, "Calc", lastExports_[1], record.calc);
+    BindHandler(record.destroyName, "Destroy", lastExports_[2], record.destroy);
+    BindHandler(record.messageName, "Message", lastExports_[3], record.message);
 }
 
 GameObjectTable::~GameObjectTable() {
@@ -280,6 +294,7 @@ bool GameObjectTable::TakeLoaded(GameObjectTable& from) {
 
 void GameObjectTable::StartLoad() {
     loadExports_.clear();
+    lastExports_ = {};
 }
 
 bool GameObjectTable::LoadEntry(ByteReader& in, uint32_t handle,

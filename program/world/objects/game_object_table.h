@@ -3,6 +3,7 @@
 // their private blocks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,8 +69,15 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     bool NameMatches(uint32_t name, const char* filter) const;
     // Looks the four handlers up by the export names the record holds.
     void BindHandlers(GameObject& record);
+    // The export last bound for one handler role during the current load:
+    // the objects of one kind follow each other and share their handlers.
+    struct LastExport {
+        std::string name;
+        void* address = nullptr;
+    };
     template <typename Function>
-    void BindHandler(uint32_t name, std::string_view role, Function& handler);
+    void BindHandler(uint32_t name, std::string_view role, LastExport& last, Function& handler);
+    void* FindLoadExport(const char* name);
 
     struct NameHash {
         using is_transparent = void;
@@ -85,6 +93,8 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     // The exports found during the current load, by name: the loaded plug-ins
     // do not change while one table loads, and most objects share handlers.
     std::unordered_map<std::string, void*, NameHash, std::equal_to<>> loadExports_;
+    // Create, Calc, Destroy and Message, in that order.
+    std::array<LastExport, 4> lastExports_;
 };
 
 // Watches one record: Alive() turns false once the record is destroyed, so

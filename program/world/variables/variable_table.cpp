@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -75,7 +76,97 @@ bool ReadValue(ByteReader& in, Variable& variable) {
     }
 }
 
+constexpr size_t kSmallestIndex = 16;
+
 }  // namespace
+
+size_t VariableIndex::HomeOf(std::string_view name) const {
+    return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+}
+
+Variable* VariableIndex::Find(std::string_view name) const {
+    if (count_ == 0) {
+        return nullptr;
+    }
+    for (size_t slot = HomeOf(name); slots_[slot] != nullptr; slot = Next(slot)) {
+        if (slots_[slot]->name == name) {
+            return slots_[slot];
+        }
+    }
+    return nullptr;
+}
+
+bool VariableIndex::Insert(Variable* variable) {
+    Reserve(count_ + 1);
+    size_t slot = HomeOf(variable->name);
+    for (; slots_[slot] != nullptr; slot = Next(slot)) {
+        if (slots_[slot]->name == variable->name) {
+            return false;
+        }
+    }
+    slots_[slot] = variable;
+    ++count_;
+    return true;
+}
+
+// Linear probing without tombstones: the entries after the freed slot that
+// could not sit in their home slot move back into the gap.
+void VariableIndex::Erase(const Variable* variable) {
+    if (count_ == 0) {
+        return;
+    }
+    size_t gap = HomeOf(variable->name);
+    while (slots_[gap] != nullptr && slots_[gap] != variable) {
+        gap = Next(gap);
+    }
+    if (slots_[gap] == nullptr) {
+        return;
+    }
+    slots_[gap] = nullptr;
+    --count_;
+    for (size_t slot = Next(gap); slots_[slot] != nullptr; slot = Next(slot)) {
+        const size_t home = HomeOf(slots_[slot]->name);
+        // Whether `home` lies cyclically in (gap, slot]: then the entry stays.
+        const bool staysPut =
+            gap <= slot ? (gap < home && home <= slot) : (gap < home || home <= slot);
+        if (!staysPut) {
+            slots_[gap] = slots_[slot];
+            slots_[slot] = nullptr;
+            gap = slot;
+        }
+    }
+}
+
+void VariableIndex::Clear() {
+    slots_.clear();
+    count_ = 0;
+}
+
+void VariableIndex::Reserve(size_t count) {
+    if (count * 2 <= slots_.size()) {
+        return;
+    }
+    size_t slotCount = std::max(kSmallestIndex, slots_.size());
+    while (slotCount < count * 2) {
+        slotCount *= 2;
+    }
+    Rehash(slotCount);
+}
+
+void VariableIndex::Rehash(size_t slotCount) {
+    std::vector<Variable*> old = std::exchange(slots_, std::vector<Variable*>(slotCount, nullptr));
+    count_ = 0;
+    for (Variable* variable : old) {
+        if (variable != nullptr) {
+            Insert(variable);
+        }
+    }
+}
+
+void VariableIndex::Swap(VariableIndex& other) noexcept {
+    slots_.swap(other.slots_);
+    std::swap(count_, other.count_);
+}
 
 VariableTable::~VariableTable() {
     Clear();
@@ -164,7 +255,7 @@ void VariableTable::Delete(const char* name) {
     while (link->get() != variable) {
         link = &(*link)->next;
     }
-    index_.erase(variable->name);
+    index_.Erase(variable);
     *link = std::move((*link)->next);
     --count_;
 }
@@ -178,7 +269,7 @@ void VariableTable::Clear() {
             bucket = std::move(rest);
         }
     }
-    index_.clear();
+    index_.Clear();
     count_ = 0;
 }
 
@@ -200,7 +291,7 @@ bool VariableTable::Load(ByteReader& in) {
     VariableTable loaded;
     // Each saved variable takes at least kSmallestSaved bytes, so a damaged
     // count reserves no more than the bytes could hold.
-    loaded.index_.reserve(std::min<size_t>(count, in.Remaining() / kSmallestSaved));
+    loaded.index_.Reserve(std::min<size_t>(count, in.Remaining() / kSmallestSaved));
     for (uint32_t i = 0; i < count; ++i) {
         if (!loaded.ReadVariable(in)) {
             return false;
@@ -214,18 +305,16 @@ Variable* VariableTable::Find(const char* name) const {
     if (name == nullptr) {
         return nullptr;
     }
-    const auto found = index_.find(std::string_view(name));
-    return found != index_.end() ? found->second : nullptr;
+    return index_.Find(name);
 }
 
 Variable* VariableTable::Link(std::unique_ptr<Variable> variable) {
-    if (Find(variable->name.c_str()) != nullptr) {
+    if (!index_.Insert(variable.get())) {
         return nullptr;
     }
     std::unique_ptr<Variable>& bucket = buckets_[BucketOf(variable->name)];
     variable->next = std::move(bucket);
     bucket = std::move(variable);
-    index_.emplace(bucket->name, bucket.get());
     ++count_;
     return bucket.get();
 }
@@ -266,7 +355,7 @@ bool VariableTable::ReadVariable(ByteReader& in) {
 
 void VariableTable::Swap(VariableTable& other) {
     std::swap(buckets_, other.buckets_);
-    std::swap(index_, other.index_);
+    index_.Swap(other.index_);
     std::swap(count_, other.count_);
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace velquin {
 
@@ -34,6 +34,30 @@ struct Variable {
     uint8_t boolValue = 0;
     float floatValue = 0.0f;
     int32_t type = kTextVariable;
+};
+
+// Finds a variable by its name without an allocation of its own per
+// variable: open addressing over pointers to the variables, whose names are
+// the keys. It owns nothing.
+class VariableIndex {
+  public:
+    Variable* Find(std::string_view name) const;
+    // False, and nothing added, when a variable of that name is in already.
+    bool Insert(Variable* variable);
+    void Erase(const Variable* variable);
+    void Clear();
+    // Room for that many variables without growing.
+    void Reserve(size_t count);
+    void Swap(VariableIndex& other) noexcept;
+
+  private:
+    size_t HomeOf(std::string_view name) const;
+    size_t Next(size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+    void Rehash(size_t slotCount);
+
+    // A power of two in size, at most half full; null marks a free slot.
+    std::vector<Variable*> slots_;
+    size_t count_ = 0;
 };
 
 class VariableTable {
@@ -92,7 +116,7 @@ class VariableTable {
     // name without walking a chain, so that many names of one length (a long
     // chain) stay quick to load and look up.
     std::array<std::unique_ptr<Variable>, kBucketCount> buckets_;
-    std::unordered_map<std::string_view, Variable*> index_;
+    VariableIndex index_;
     uint32_t count_ = 0;
 };
 

@@ -322,5 +322,35 @@ TEST_F(Objects, SavedHandlerNamesBindOnlyToExportsOfTheirRole) {
     EXPECT_EQ(reinterpret_cast<const void*>(restored->message), message);
 }
 
+// Records of one kind around one whose handler names name no export: each
+// binds on its own, the missing names to nothing.
+TEST_F(Objects, SavedRecordsBindTheirOwnHandlersWhateverTheRecordBefore) {
+    const uint32_t first = CreateProbe("", "a", 0);
+    const uint32_t lost = CreateProbe("", "b", 0);
+    const uint32_t last = CreateProbe("", "c", 0);
+    GameObject& record = *objects().Get(lost);
+    record.calcName = services().AddName("CalcNowhere");
+    record.destroyName = services().AddName("DestroyNowhere");
+    record.messageName = services().AddName("MessageNowhere");
+    const std::string bytes = SavedTableBytes(objects());
+
+    GameObjectTable loaded;
+    ASSERT_TRUE(LoadTableBytes(loaded, bytes));
+    const GameObject& original = *objects().Get(first);
+    for (uint32_t handle : {first, last}) {
+        const GameObject* restored = loaded.Get(handle);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->calc, original.calc) << handle;
+        EXPECT_EQ(restored->destroy, original.destroy) << handle;
+        EXPECT_EQ(restored->message, original.message) << handle;
+    }
+    const GameObject* restored = loaded.Get(lost);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->calc, nullptr);
+    EXPECT_EQ(restored->destroy, nullptr);
+    EXPECT_EQ(restored->message, nullptr);
+    EXPECT_NE(original.calc, nullptr);
+}
+
 }  // namespace
 }  // namespace velquin

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace velquin {
 namespace {
@@ -185,6 +186,39 @@ TEST(VariableTable, NamesSharingABucketStayApart) {
     table.Delete(longName.c_str());
     EXPECT_EQ(table.Count(), 2u);
     EXPECT_EQ(IntOf(table, "cd"), 2);
+}
+
+// Many names, most deleted in a scattered order and some made again: every
+// name left is found with its own value and no deleted one is found.
+TEST(VariableTable, DeletingAmongManyNamesKeepsTheOthersFound) {
+    constexpr int kNames = 3000;
+    auto nameOf = [](int i) { return "n" + std::to_string(i * 7919 % 10007); };
+    VariableTable table;
+    for (int i = 0; i < kNames; ++i) {
+        table.AddInt(nameOf(i).c_str(), i);
+    }
+    std::vector<bool> live(kNames, true);
+    for (int step = 0; step < kNames; ++step) {
+        const int i = step * 1237 % kNames;  // every index once, scattered
+        if (i % 4 != 0) {
+            table.Delete(nameOf(i).c_str());
+            live[i] = false;
+        }
+    }
+    for (int i = 1; i < kNames; i += 8) {
+        table.AddInt(nameOf(i).c_str(), -i);
+        live[i] = true;
+    }
+    uint32_t expectedCount = 0;
+    for (int i = 0; i < kNames; ++i) {
+        const void* value = table.GetValue(nameOf(i).c_str(), kIntVariable);
+        ASSERT_EQ(value != nullptr, live[i]) << nameOf(i);
+        if (live[i]) {
+            EXPECT_EQ(IntOf(table, nameOf(i).c_str()), i % 8 == 1 ? -i : i) << nameOf(i);
+            ++expectedCount;
+        }
+    }
+    EXPECT_EQ(table.Count(), expectedCount);
 }
 
 TEST(VariableTable, ClearEmptiesTheTableAndLeavesItUsable) {
