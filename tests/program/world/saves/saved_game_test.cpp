@@ -594,7 +594,9 @@ uint32_t AddRecordOf(PlayMode* play, const char* calc, const char* destroy, cons
     record->destroy = FreeBlock;
     GameObject* added = record.get();
     const uint32_t handle = play->Tables().objects->Add(std::move(record));
-    added->handle = handle;
+    if (handle != 0) {  // a record the table refuses is destroyed at once
+        added->handle = handle;
+    }
     return handle;
 }
 
