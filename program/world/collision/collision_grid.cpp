@@ -69,15 +69,16 @@ class HitRule {
     HitRule(const CollisionWorld& world, uint32_t caller) : world_(world), caller_(caller) {}
 
     bool Counts(uint32_t object) {
-        if (object == caller_ || !world_.ObjectExists(object)) {
+        const char* objectClass = nullptr;
+        if (object == caller_ || !world_.FindClassName(object, objectClass)) {
             return false;
         }
         if (!known_) {
-            callerExists_ = world_.ObjectExists(caller_);
-            callerClass_ = callerExists_ ? world_.ClassName(caller_) : nullptr;
+            callerClass_ = nullptr;
+            callerExists_ = world_.FindClassName(caller_, callerClass_);
             known_ = true;
         }
-        return callerExists_ && !TextsEqual(world_.ClassName(object), callerClass_);
+        return callerExists_ && !TextsEqual(objectClass, callerClass_);
     }
     void Forget() { known_ = false; }
 

@@ -36,6 +36,15 @@ class CollisionWorld {
     // The texts of the object's names; null when the object or the name is missing.
     virtual const char* ClassName(uint32_t object) const = 0;
     virtual const char* InstanceName(uint32_t object) const = 0;
+    // ObjectExists and, when it holds, ClassName into `className`, for a world
+    // that finds both with one look-up.
+    virtual bool FindClassName(uint32_t object, const char*& className) const {
+        if (!ObjectExists(object)) {
+            return false;
+        }
+        className = ClassName(object);
+        return true;
+    }
     // Sends the message now (its answer is not used).
     virtual void Send(uint32_t object, const char* message, int32_t sender, MessageValue value) = 0;
 };

@@ -1,6 +1,10 @@
 // Values by 64-bit key in one open-addressed array, probed linearly and kept
 // at most half full, so that a look-up mostly touches a single slot. A key
 // stays until the table is cleared; values may move when the table grows.
+//
+// Keys that differ only in their lowest bits (object handles one after the
+// other, buckets one below the other) get neighbouring slots: a walk over
+// such keys reads the array in order instead of all over it.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +55,10 @@ class FlatTable {
 
   private:
     static constexpr size_t kFirstSize = 64;
+    // Keys are placed in runs of 2^kRunBits neighbours; a run fills at most
+    // that many slots, which is what a collision of two runs costs.
+    static constexpr int kRunBits = 4;
+    static_assert(kFirstSize >= size_t{2} << kRunBits);
 
     struct Slot {
         uint64_t key = 0;
@@ -59,9 +67,11 @@ class FlatTable {
     };
 
     static size_t Hash(uint64_t key) {
-        key ^= key >> 29;
-        key *= 0xbf58476d1ce4e5b9ULL;
-        return static_cast<size_t>(key ^ (key >> 32));
+        uint64_t run = key >> kRunBits;
+        run ^= run >> 29;
+        run *= 0xbf58476d1ce4e5b9ULL;
+        run ^= run >> 32;
+        return static_cast<size_t>(run << kRunBits | (key & ((uint64_t{1} << kRunBits) - 1)));
     }
     size_t SlotOf(uint64_t key) const {
         const size_t mask = slots_.size() - 1;

@@ -39,6 +39,15 @@ const char* CurrentObjects::InstanceName(uint32_t object) const {
     return record != nullptr ? CurrentText(record->instanceName) : nullptr;
 }
 
+bool CurrentObjects::FindClassName(uint32_t object, const char*& className) const {
+    const GameObject* record = CurrentObject(object);
+    if (record == nullptr) {
+        return false;
+    }
+    className = CurrentText(record->className);
+    return true;
+}
+
 void CurrentObjects::Send(uint32_t object, const char* message, int32_t sender,
                           MessageValue value) {
     SendMessageToObject(object, message, sender, value);

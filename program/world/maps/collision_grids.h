@@ -19,6 +19,7 @@ class CurrentObjects final : public CollisionWorld {
     bool ObjectExists(uint32_t object) const override;
     const char* ClassName(uint32_t object) const override;
     const char* InstanceName(uint32_t object) const override;
+    bool FindClassName(uint32_t object, const char*& className) const override;
     void Send(uint32_t object, const char* message, int32_t sender, MessageValue value) override;
 };
 

@@ -7,9 +7,14 @@
 
 namespace velquin {
 
+MessageQueue::~MessageQueue() {
+    waitingInAll_ -= handles_.size() - head_;
+}
+
 void MessageQueue::Push(uint32_t message) {
     if (message != 0) {
         handles_.push_back(message);
+        ++waitingInAll_;
     }
 }
 
@@ -18,6 +23,7 @@ uint32_t MessageQueue::Pop() {
         return 0;
     }
     const uint32_t message = handles_[head_++];
+    --waitingInAll_;
     // The popped handles go once they are half the vector, so that a queue
     // that never quite empties does not grow.
     if (head_ * 2 >= handles_.size()) {
@@ -117,6 +123,9 @@ void PostMessageToObject(uint32_t receiver, const char* message, int32_t param1,
 }
 
 void DeliverQueuedMessages(GameObject& object) {
+    if (!MessageQueue::AnyWaiting()) {
+        return;
+    }
     ObjectWatch watch(&object);
     while (watch.Alive()) {
         const WorldTables& tables = CurrentWorldTables();

@@ -24,6 +24,15 @@ struct MessageRecord {
 // Message handles in posting order.
 class MessageQueue {
   public:
+    MessageQueue() = default;
+    ~MessageQueue();
+    MessageQueue(const MessageQueue&) = delete;
+    MessageQueue& operator=(const MessageQueue&) = delete;
+
+    // Whether any queue holds a handle: while none does, a world step
+    // delivers nothing without reading a single queue.
+    static bool AnyWaiting() { return waitingInAll_ != 0; }
+
     // Handle 0 is ignored.
     void Push(uint32_t message);
     // The head's handle; 0 when the queue is empty.
@@ -40,6 +49,8 @@ class MessageQueue {
     // nothing, and every object has a queue.)
     std::vector<uint32_t> handles_;
     size_t head_ = 0;
+    // The handles waiting in every queue there is.
+    static inline size_t waitingInAll_ = 0;
 };
 
 // Saved form of a message: u32 name length (0 without name), the name through

@@ -49,12 +49,14 @@ class NameString {
     // with `first` and then `second`; either may lie in the current buffer.
     void Rebuild(uint32_t capacity, std::string_view first, std::string_view second = {});
 
+    // What reading a short name touches comes first, side by side: the
+    // collision tests read the class names of thousands of objects per step.
+    char* text_ = nullptr;
     // Names up to kInlineCapacity use this buffer and no allocation of their
     // own: a world holds thousands of short names.
     char inline_[kInlineCapacity + 1] = {};
-    std::unique_ptr<char[]> heap_;
-    char* text_ = nullptr;
     uint32_t capacity_ = 0;
+    std::unique_ptr<char[]> heap_;
 };
 
 // Saved form of a name: u32 capacity, u32 length, the text's bytes through

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "program/world/maps/collision_grids.h"
 #include "program/world/maps/map_table.h"
 #include "tests/program/world/probe_fixture.h"
 
@@ -203,6 +204,24 @@ TEST_F(Collisions, ClassAndInstanceNamesComeFromTheNameTable) {
     EXPECT_STREQ(services().GetObjectInstanceName(door), "door");
     EXPECT_EQ(services().GetObjectClassName(door + 1), nullptr);
     EXPECT_EQ(services().GetObjectInstanceName(0), nullptr);
+}
+
+// The tests' one look-up per object: whether it exists and, when it does,
+// its class name's text, null when the name has no entry.
+TEST_F(Collisions, TheClassLookUpTellsAMissingObjectFromAMissingName) {
+    const uint32_t hero = Create("hero");
+    const uint32_t nameless = Create("rect");
+    services().ReleaseName(objects().Get(nameless)->className);
+    const CurrentObjects world;
+    const char* className = "unset";
+    EXPECT_TRUE(world.FindClassName(hero, className));
+    EXPECT_STREQ(className, "Hero");
+    EXPECT_TRUE(world.FindClassName(nameless, className));
+    EXPECT_EQ(className, nullptr);
+    className = "unset";
+    EXPECT_FALSE(world.FindClassName(hero + 1, className));
+    EXPECT_FALSE(world.FindClassName(0, className));
+    EXPECT_STREQ(className, "unset");
 }
 
 }  // namespace

@@ -231,6 +231,33 @@ TEST(MessageQueue, PopsInPushOrderIgnoringHandle0) {
     EXPECT_EQ(queue.Pop(), 0u);
 }
 
+// The step skips delivery while no queue anywhere holds a handle, so every
+// way a handle enters or leaves a queue counts.
+TEST(MessageQueue, AnyWaitingFollowsTheHandlesOfEveryQueue) {
+    ASSERT_FALSE(MessageQueue::AnyWaiting());
+    auto first = std::make_unique<MessageQueue>();
+    MessageQueue second;
+    first->Push(0);
+    EXPECT_FALSE(MessageQueue::AnyWaiting());
+    first->Push(4);
+    second.Push(6);
+    second.Push(7);
+    EXPECT_EQ(first->Pop(), 4u);
+    EXPECT_TRUE(MessageQueue::AnyWaiting());
+    first.reset();
+    EXPECT_EQ(second.Pop(), 6u);
+    EXPECT_TRUE(MessageQueue::AnyWaiting());
+    EXPECT_EQ(second.Pop(), 7u);
+    EXPECT_FALSE(MessageQueue::AnyWaiting());
+    second.Push(8);
+    {
+        MessageQueue dropped;
+        dropped.Push(9);
+    }
+    EXPECT_EQ(second.Pop(), 8u);
+    EXPECT_FALSE(MessageQueue::AnyWaiting());
+}
+
 // Both tables of a world as a saved game holds them: the messages, then the
 // queues.
 class SavedMessages : public ::testing::Test {
