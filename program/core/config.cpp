@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "os/debug_log.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/debug_log.h"
 
 namespace velquin {
 namespace {

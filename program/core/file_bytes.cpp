@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 
 namespace velquin {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/main/main_window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/main/startup.h"
 
 namespace velquin {

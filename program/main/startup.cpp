@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "os/clock.h"
-#include "os/debug_log.h"
-#include "os/random.h"
-#include "os/window.h"
+#include "os/system/clock.h"
+#include "os/system/debug_log.h"
+#include "os/system/random.h"
+#include "os/video/window.h"
 #include "plugins/include/plugin_info.h"
 #include "program/core/program_state.h"
 #include "program/main/service_tables.h"

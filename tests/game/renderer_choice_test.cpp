@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "os/video.h"
-#include "os/window.h"
+#include "os/video/video.h"
+#include "os/video/window.h"
 #include "tests/game/x_server.h"
 
 // The X libraries, D-Bus and Mesa that SDL loads into this process keep

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "os/game_files.h"
-#include "os/library.h"
+#include "os/files/game_files.h"
+#include "os/system/library.h"
 #include "program/services/table/program_services.h"
 #include "tests/plugins/test_plugin_exports.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "os/video.h"
-#include "os/window.h"
+#include "os/video/video.h"
+#include "os/video/window.h"
 #include "program/platform/display/dib_surface.h"
 #include "program/platform/display/direct_draw_surface.h"
 #include "program/platform/pictures/pcx_reader.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "os/clock.h"
-#include "os/debug_log.h"
-#include "os/game_files.h"
-#include "os/keyboard.h"
-#include "os/window.h"
+#include "os/files/game_files.h"
+#include "os/input/keyboard.h"
+#include "os/system/clock.h"
+#include "os/system/debug_log.h"
+#include "os/video/window.h"
 #include "program/core/shared_instance.h"
 
 namespace velquin {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "os/joystick.h"
+#include "os/input/joystick.h"
 
 namespace velquin {
 

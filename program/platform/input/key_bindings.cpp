@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/platform/input/key_table.h"
 
 namespace velquin {

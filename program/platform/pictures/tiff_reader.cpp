@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/pictures/pcx_reader.h"
 

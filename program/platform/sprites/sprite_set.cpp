@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/display/display.h"
 #include "program/platform/pictures/pcx_reader.h"

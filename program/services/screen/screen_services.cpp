@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/program_state.h"
 #include "program/platform/surfaces/sub_surface.h"
 #include "program/platform/surfaces/surface.h"

@@ -1,6 +1,6 @@
 #include "program/text/modes/menu_mode.h"
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_actions.h"

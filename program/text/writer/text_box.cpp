@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/sprites/sprite_set.h"

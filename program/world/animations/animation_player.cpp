@@ -1,6 +1,6 @@
 #include "program/world/animations/animation_player.h"
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/platform_state.h"
 #include "program/platform/sprites/sprite_cache.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "plugins/include/messages.h"
 #include "program/core/platform_state.h"
 #include "program/core/saved_file.h"

@@ -1,6 +1,6 @@
 #include "program/world/inventory/inventory_table.h"
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 namespace velquin {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "plugins/include/scramble.h"
 #include "program/core/saved_file.h"
 

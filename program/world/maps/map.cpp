@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/core/file_bytes.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/world/maps/map_art.h"

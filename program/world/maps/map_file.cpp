@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/core/file_bytes.h"
 
 namespace velquin {

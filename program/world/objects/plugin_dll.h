@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "os/library.h"
+#include "os/system/library.h"
 #include "plugins/include/plugin_info.h"
 
 namespace velquin {

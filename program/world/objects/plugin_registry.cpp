@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 namespace velquin {
 namespace {

@@ -1,6 +1,6 @@
 #include "program/world/play/play_mode.h"
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/program_state.h"
 #include "program/media/music/cd_audio.h"
 #include "program/media/music/midi_player.h"

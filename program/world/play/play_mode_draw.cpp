@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"

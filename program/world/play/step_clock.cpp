@@ -1,6 +1,6 @@
 #include "program/world/play/step_clock.h"
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 
 namespace velquin {
 

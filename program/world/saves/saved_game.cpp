@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "os/debug_log.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/debug_log.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
 #include "program/world/animations/animation_table.h"

@@ -1,6 +1,6 @@
 #include "program/world/tables/handle_table.h"
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/core/saved_file.h"
 
 namespace velquin {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 #include "tests/program/platform/game_dir_fixture.h"
 

@@ -5,8 +5,8 @@
 // It prints what it holds, so that its caller knows it got that far.
 #include <cstdio>
 
-#include "os/clock.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/clock.h"
 #include "program/core/platform_state.h"
 #include "program/core/program_state.h"
 #include "program/main/service_tables.h"

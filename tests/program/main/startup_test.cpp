@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "os/clock.h"
-#include "os/debug_log.h"
-#include "os/keyboard.h"
-#include "os/random.h"
-#include "os/window.h"
+#include "os/input/keyboard.h"
+#include "os/system/clock.h"
+#include "os/system/debug_log.h"
+#include "os/system/random.h"
+#include "os/video/window.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"

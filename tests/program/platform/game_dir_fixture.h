@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 
 namespace velquin::testing {
 

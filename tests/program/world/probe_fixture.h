@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/core/program_state.h"
 #include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_registry.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/platform/display/display.h"
 #include "tests/game/x_server.h"
 

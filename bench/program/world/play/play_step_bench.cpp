@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "bench/program/world/collision/brute_force.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "plugins/include/messages.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/core/program_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/display/display.h"

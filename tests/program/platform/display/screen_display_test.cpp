@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/platform/display/direct_draw_surface.h"
 #include "program/platform/display/display.h"
 #include "tests/program/platform/surface_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "program/platform/input/input_actions.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/platform/game_dir_fixture.h"

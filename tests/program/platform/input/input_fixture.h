@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "os/clock.h"
-#include "os/keyboard.h"
+#include "os/input/keyboard.h"
+#include "os/system/clock.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_manager.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/platform/input/input_actions.h"
 #include "tests/program/platform/input/input_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/platform/input/input_actions.h"
 #include "tests/program/platform/input/input_fixture.h"
 

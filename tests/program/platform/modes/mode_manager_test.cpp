@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "os/keyboard.h"
+#include "os/input/keyboard.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_actions.h"

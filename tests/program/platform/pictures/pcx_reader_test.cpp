@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "tests/program/platform/image_magick.h"
 #include "tests/program/platform/picture_fixtures.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "os/window.h"
+#include "os/video/window.h"
 #include "program/core/program_state.h"
 #include "program/platform/input/input_actions.h"
 #include "program/services/table/program_services.h"

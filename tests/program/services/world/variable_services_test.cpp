@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "os/game_files.h"
-#include "os/library.h"
+#include "os/files/game_files.h"
+#include "os/system/library.h"
 #include "plugins/include/plugin_info.h"
 #include "program/main/service_tables.h"
 #include "program/services/table/program_services.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/platform_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/core/platform_state.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
@@ -99,8 +99,9 @@ class InventoryTest : public TempGameDir {
 
     void SetUp() override {
         TempGameDir::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "InventoryProbe.so",
-                                   root_ / "inventory.so");
+        std::filesystem::copy_file(
+            std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "InventoryProbe.so",
+            root_ / "inventory.so");
         WriteItemTable(kItemSource);
         WriteIconSet();
         ASSERT_TRUE(display_.SetMode(64, 48, 16, false));

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/memory_surface.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 #include "tests/program/platform/game_dir_fixture.h"
 #include "tests/program/world/maps/map_fixtures.h"
 #include "tools/map/map_writer.h"

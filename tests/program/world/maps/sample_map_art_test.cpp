@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/world/maps/map.h"

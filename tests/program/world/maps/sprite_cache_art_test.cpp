@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 #include "program/platform/display/display.h"
 #include "program/platform/sprites/sprite_cache.h"
 

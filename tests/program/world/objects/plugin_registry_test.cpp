@@ -1,7 +1,7 @@
 // The plug-in registry and the reference lists, with the probe plug-ins.
 #include <gtest/gtest.h>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 #include "program/world/objects/plugin_ref_list.h"
 #include "tests/program/platform/game_dir_fixture.h"

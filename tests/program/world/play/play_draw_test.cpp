@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/platform/surfaces/memory_surface.h"
 #include "program/platform/surfaces/surface.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "os/clock.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/clock.h"
 #include "program/core/program_state.h"
 #include "program/platform/display/display.h"
 #include "program/platform/modes/mode_manager.h"
@@ -128,7 +128,8 @@ class PlayTest : public ::testing::Test {
     // process; answers the name to load it by.
     std::string WriteMap(const std::string& stem, const MapFile& map) {
         const std::string name = "playtest-" + std::to_string(getpid()) + "-" + stem + ".map";
-        const std::filesystem::path path = std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / name;
+        const std::filesystem::path path =
+            std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "maps" / name;
         std::filesystem::create_directories(path.parent_path());
         EXPECT_TRUE(tools::SaveMapFile(map, path));
         written_.push_back(path);

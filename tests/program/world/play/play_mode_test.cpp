@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "os/keyboard.h"
+#include "os/input/keyboard.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_manager.h"
 #include "program/world/animations/image_table.h"

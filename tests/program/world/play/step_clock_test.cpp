@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/clock.h"
+#include "os/system/clock.h"
 
 namespace velquin {
 namespace {

@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "os/clock.h"
-#include "os/game_files.h"
-#include "os/library.h"
+#include "os/files/game_files.h"
+#include "os/system/clock.h"
+#include "os/system/library.h"
 #include "program/core/program_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/display/display.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "os/clock.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/clock.h"
 #include "program/core/program_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/display/display.h"

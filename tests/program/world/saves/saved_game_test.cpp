@@ -18,7 +18,7 @@
 #include <sstream>
 #include <vector>
 
-#include "os/keyboard.h"
+#include "os/input/keyboard.h"
 #include "program/core/platform_state.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_actions.h"

@@ -1,6 +1,6 @@
 // Which renderers SDL's software renderer replaces: OpenGL on Mesa's drivers
 // that draw on the processor, and nothing else.
-#include "os/video.h"
+#include "os/video/video.h"
 
 #include <gtest/gtest.h>
 

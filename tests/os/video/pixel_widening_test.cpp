@@ -2,7 +2,7 @@
 // value of both layouts, each channel is at most one step from its value
 // scaled to 0..255 and from what SDL's own conversion (which some of its
 // blitters round down) shows; black stays black and white white.
-#include "os/pixel_widening.h"
+#include "os/video/pixel_widening.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "os/icon_file.h"
+#include "os/files/icon_file.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 
 namespace os {
 namespace {

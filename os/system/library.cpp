@@ -1,12 +1,12 @@
-#include "os/library.h"
+#include "os/system/library.h"
 
 #include <dlfcn.h>
 
 #include <string>
 #include <system_error>
 
-#include "os/debug_log.h"
-#include "os/game_files.h"
+#include "os/files/game_files.h"
+#include "os/system/debug_log.h"
 
 namespace os {
 namespace {

@@ -1,4 +1,4 @@
-#include "os/registry.h"
+#include "os/files/registry.h"
 
 #include <strings.h>
 

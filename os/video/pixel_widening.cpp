@@ -1,4 +1,4 @@
-#include "os/pixel_widening.h"
+#include "os/video/pixel_widening.h"
 
 namespace os {
 namespace {

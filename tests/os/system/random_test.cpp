@@ -1,4 +1,4 @@
-#include "os/random.h"
+#include "os/system/random.h"
 
 #include <gtest/gtest.h>
 

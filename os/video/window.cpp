@@ -1,4 +1,4 @@
-#include "os/window.h"
+#include "os/video/window.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "os/icon_file.h"
-#include "os/key_map.h"
-#include "os/keyboard.h"
+#include "os/files/icon_file.h"
+#include "os/input/key_map.h"
+#include "os/input/keyboard.h"
 
 namespace os {
 namespace {

@@ -1,4 +1,4 @@
-#include "os/video.h"
+#include "os/video/video.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "os/pixel_widening.h"
-#include "os/window.h"
+#include "os/video/pixel_widening.h"
+#include "os/video/window.h"
 
 namespace os {
 namespace {

@@ -1,4 +1,4 @@
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 namespace os {
 namespace {

@@ -2,7 +2,7 @@
 // polling reads, with events injected under the dummy video driver; the frame
 // scaled into the window, its bands and the mouse positions that follow it;
 // and the choice of video driver on a machine without a display.
-#include "os/window.h"
+#include "os/video/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "os/keyboard.h"
-#include "os/video.h"
+#include "os/input/keyboard.h"
+#include "os/video/video.h"
 
 namespace os {
 namespace {

@@ -1,4 +1,4 @@
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "os/game_files.h"
+#include "os/files/game_files.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "os/library.h"
+#include "os/system/library.h"
 
 namespace fs = std::filesystem;
 

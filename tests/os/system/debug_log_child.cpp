@@ -2,7 +2,7 @@
 // environment: debug_log_test runs it to see what reaches standard error.
 #include <cstdlib>
 
-#include "os/debug_log.h"
+#include "os/system/debug_log.h"
 
 int main() {
     os::DebugLog("maps\\town.map: damaged at byte %d\n", 42);

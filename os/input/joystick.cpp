@@ -1,4 +1,4 @@
-#include "os/joystick.h"
+#include "os/input/joystick.h"
 
 #include <SDL.h>
 

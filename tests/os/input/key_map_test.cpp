@@ -1,4 +1,4 @@
-#include "os/key_map.h"
+#include "os/input/key_map.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>

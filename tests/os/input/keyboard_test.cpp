@@ -1,4 +1,4 @@
-#include "os/keyboard.h"
+#include "os/input/keyboard.h"
 
 #include <gtest/gtest.h>
 
