@@ -1,0 +1,67 @@
+// The entries of a conversation. A line shows one text by one speaker and
+// names the entry that follows; a choice offers other entries as answers,
+// each answer's text being the label shown for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquin {
+
+class Conversation;
+
+enum class EntryType : int32_t { kLine = 0, kChoice = 1 };
+
+class ConversationLine {
+  public:
+    // Enabled, empty, with the next value of the program-wide entry counter
+    // as its id (readers overwrite it with the file's).
+    ConversationLine();
+    virtual ~ConversationLine() = default;
+    ConversationLine(const ConversationLine&) = delete;
+    ConversationLine& operator=(const ConversationLine&) = delete;
+
+    virtual bool IsChoice() const { return false; }
+    EntryType Type() const { return IsChoice() ? EntryType::kChoice : EntryType::kLine; }
+
+    const std::string& GetText() const { return text_; }
+    const std::string& GetShowFunction() const { return showFunction_; }
+    const std::string& GetLeaveFunction() const { return leaveFunction_; }
+    // Replaces the text and the speaker position.
+    void SetText(std::string_view text, uint32_t speaker);
+    void SetShowFunction(std::string_view name) { showFunction_ = name; }
+    void SetLeaveFunction(std::string_view name) { leaveFunction_ = name; }
+
+    // The position of the speaker in the conversation's speaker table, in
+    // ascending order of speaker ids (not the speaker's id).
+    uint32_t speaker = 0;
+    uint32_t id;
+    uint32_t nextId = 0;
+    bool enabled = true;
+    // Set when the entry is read or added.
+    Conversation* owner = nullptr;
+
+  private:
+    std::string text_;
+    std::string showFunction_;
+    std::string leaveFunction_;
+};
+
+class ConversationChoice : public ConversationLine {
+  public:
+    bool IsChoice() const override { return true; }
+
+    // The ids of the answer entries, in file order.
+    std::vector<uint32_t> answers;
+};
+
+// The program-wide counter that gives entries built without an id their id;
+// it starts at 1. Raising keeps it above every id added to a conversation.
+uint32_t NextEntryId();
+void RaiseEntryCounterAbove(uint32_t id);
+// Back to 1, for tests that start from a fresh program.
+void ResetEntryCounter();
+
+}  // namespace velquin
