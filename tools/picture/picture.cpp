@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "os/files/game_files.h"
 #include "program/platform/display/display.h"
 #include "program/platform/pictures/pcx_reader.h"
 #include "program/platform/pictures/tiff_reader.h"
@@ -62,13 +63,17 @@ RgbPicture RgbOf(velquin::Surface& surface) {
 // The named picture, or one frame of a sprite file, as 24-bit surfaces.
 std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path,
                                                   const std::optional<FrameChoice>& choice) {
-    const std::string absolute = fs::absolute(path).string();
+    // The readers open game names, which never leave the game directory: the
+    // file's own folder serves as one.
+    const fs::path absolute = fs::absolute(path);
+    os::SetGameDirectory(absolute.parent_path());
+    const std::string name = absolute.filename().string();
     const std::string extension = Extension(path);
     if (extension == ".pcx") {
-        return std::unique_ptr<velquin::Surface>(velquin::LoadPcxFile(absolute));
+        return std::unique_ptr<velquin::Surface>(velquin::LoadPcxFile(name));
     }
     if (extension == ".tif" || extension == ".tiff") {
-        return std::unique_ptr<velquin::Surface>(velquin::LoadTiffFile(absolute));
+        return std::unique_ptr<velquin::Surface>(velquin::LoadTiffFile(name));
     }
     if (extension != ".npx" || !choice) {
         return nullptr;
@@ -76,7 +81,7 @@ std::unique_ptr<velquin::Surface> ReadGamePicture(const std::string& path,
     velquin::RawDisplay display(nullptr, 0);
     display.SetDepth(24);
     velquin::SpriteSet set;
-    if (!set.ReadNpx(absolute, &display)) {
+    if (!set.ReadNpx(name, &display)) {
         return nullptr;
     }
     std::unique_ptr<velquin::Surface> wanted;

@@ -21,6 +21,7 @@ using velquin::testing::FileContents;
 
 const std::string kSource = VELQUIN_SOURCE_DIR;
 const std::string kStandardKinds = kSource + "/plugins/standard/standard.kinds";
+const std::string kTownsfolkKinds = kSource + "/sample/plugins/townsfolk/townsfolk.kinds";
 const std::string kShuffled = kSource + "/tests/tools/map/shuffled.json";
 
 std::string Quoted(const std::string& text) {
@@ -171,8 +172,8 @@ TEST_F(MakeMapTest, AMapSavedByTiledConvertsToTheSameBytes) {
 
         for (const char* name : {"source", "saved"}) {
             const std::string from = std::string(name) + ".json";
-            const CapturedRun run =
-                MakeMap({"--kinds", kStandardKinds, from, std::string(name) + ".map"});
+            const CapturedRun run = MakeMap({"--kinds", kStandardKinds, "--kinds", kTownsfolkKinds,
+                                             from, std::string(name) + ".map"});
             ASSERT_EQ(run.exitCode, 0) << from << ": " << run.err;
         }
         const std::string fromSource = FileContents(work_ / "source.map");

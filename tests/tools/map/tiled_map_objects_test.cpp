@@ -24,10 +24,10 @@ using testing::ChestProperty;
 using testing::Converted;
 using testing::ObjectOfKind;
 using testing::ShuffledSource;
-using testing::StandardKinds;
+using testing::SampleKinds;
 
 const tools::KindDeclaration& StandardKind(const std::string& createName) {
-    const tools::Kinds& kinds = StandardKinds();
+    const tools::Kinds& kinds = SampleKinds();
     return *std::find_if(kinds.begin(), kinds.end(), [&](const tools::KindDeclaration& kind) {
         return kind.createName == createName;
     });
@@ -110,7 +110,7 @@ TEST(TiledMap, RefusesObjectsThatDoNotFitTheirKindNamingObjectAndParameter) {
         json source = ShuffledSource();
         c.damage(source);
         std::string error;
-        EXPECT_FALSE(tools::ConvertTiledMap(source, StandardKinds(), error)) << c.what;
+        EXPECT_FALSE(tools::ConvertTiledMap(source, SampleKinds(), error)) << c.what;
         for (const std::string& word : c.mentions) {
             EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;
         }

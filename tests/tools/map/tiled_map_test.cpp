@@ -24,7 +24,7 @@ using testing::SampleSource;
 using testing::SmallTown;
 
 const std::filesystem::path kSampleMaps = std::filesystem::path(VELQUIN_SOURCE_DIR) / "sample/maps";
-using testing::StandardKinds;
+using testing::SampleKinds;
 using testing::TileObject;
 
 TEST(TiledMap, ASmallTownConvertsAndDumpsTopLayerFirst) {
@@ -171,7 +171,7 @@ TEST(TiledMap, RefusesSourcesItCannotConvert) {
         json source = SmallTown();
         c.damage(source);
         std::string error;
-        EXPECT_FALSE(tools::ConvertTiledMap(source, StandardKinds(), error)) << c.what;
+        EXPECT_FALSE(tools::ConvertTiledMap(source, SampleKinds(), error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         for (const std::string& word : c.mentions) {
             EXPECT_NE(error.find(word), std::string::npos) << c.what << ": " << error;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,20 +42,26 @@ inline json ShuffledSource() {
     return json::parse(SourceText("tests/tools/map/shuffled.json"));
 }
 
-inline const tools::Kinds& StandardKinds() {
+// The kinds that the sample's maps place: the standard plug-in's and the
+// sample town's people.
+inline const tools::Kinds& SampleKinds() {
     static const tools::Kinds kinds = [] {
-        std::string error;
-        std::optional<tools::Kinds> parsed =
-            tools::ParseKindsTable(SourceText("plugins/standard/standard.kinds"), error);
-        EXPECT_TRUE(parsed) << error;
-        return parsed.value_or(tools::Kinds{});
+        tools::Kinds all;
+        for (const char* table :
+             {"plugins/standard/standard.kinds", "sample/plugins/townsfolk/townsfolk.kinds"}) {
+            std::string error;
+            std::optional<tools::Kinds> parsed = tools::ParseKindsTable(SourceText(table), error);
+            EXPECT_TRUE(parsed) << table << ": " << error;
+            all.insert(all.end(), parsed->begin(), parsed->end());
+        }
+        return all;
     }();
     return kinds;
 }
 
 inline MapFile Converted(const json& source) {
     std::string error;
-    std::optional<MapFile> map = tools::ConvertTiledMap(source, StandardKinds(), error);
+    std::optional<MapFile> map = tools::ConvertTiledMap(source, SampleKinds(), error);
     EXPECT_TRUE(map) << error;
     return map.value_or(MapFile{});
 }
