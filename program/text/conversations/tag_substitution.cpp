@@ -53,7 +53,7 @@ std::optional<int32_t> SpeakerCharacter() {
 }
 
 std::string_view TextOrNothing(const char* text) {
-    return text != nullptr ? std::string_view(text) : std::string_view();
+    return text != nullptr ? text : "";
 }
 
 std::string_view SpeakerName(int32_t character) {
