@@ -65,6 +65,9 @@
     BUILT(GetSmallFont)               \
     BUILT(DrawFontText)               \
     BUILT(GetTextWidth)               \
+    BUILT(SubstituteTextTags)         \
+    BUILT(SetSpeaker)                 \
+    BUILT(GetSpeaker)                 \
     BUILT(CreateTextBox)              \
     BUILT(DeleteTextBox)              \
     BUILT(DrawTextBox)                \
