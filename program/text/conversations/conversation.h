@@ -35,6 +35,9 @@ class Conversation {
     // text file, any other as a binary one. False when the file cannot be
     // opened or a binary file's magic differs.
     bool Load(const std::string& fileName);
+    static bool IsTextFileName(std::string_view fileName) {
+        return fileName.find(".txt") != std::string_view::npos;
+    }
     bool LoadText(const std::string& fileName);
     // The readers behind them, on a whole file's bytes; `fileName` names the
     // file in the debug log. A binary file that ends early keeps what was

@@ -7,7 +7,7 @@
 namespace velquin {
 
 bool Conversation::Load(const std::string& fileName) {
-    if (fileName.find(".txt") != std::string::npos) {
+    if (IsTextFileName(fileName)) {
         return LoadText(fileName);
     }
     const std::optional<std::vector<uint8_t>> bytes = ReadGameFileBytes(fileName);
