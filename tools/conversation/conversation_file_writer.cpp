@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
+#include "program/core/saved_file.h"
+
 namespace velquin::tools {
 namespace {
 
 constexpr size_t kLongestString = 255;
 
-void AppendU32(std::vector<uint8_t>& file, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        file.push_back(static_cast<uint8_t>(value >> shift));
-    }
+// The header's and the speakers' strings are stored plain.
+void AppendString(SaveBuffer& file, const std::string& text) {
+    const uint8_t length = static_cast<uint8_t>(std::min(text.size(), kLongestString));
+    file.Bytes(&length, 1);
+    file.Bytes(text.data(), length);
 }
 
-// The header's and the speakers' strings are stored plain.
-void AppendString(std::vector<uint8_t>& file, const std::string& text) {
-    const size_t length = std::min(text.size(), kLongestString);
-    file.push_back(static_cast<uint8_t>(length));
-    file.insert(file.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+void AppendByte(SaveBuffer& file, uint8_t byte) {
+    file.Bytes(&byte, 1);
 }
 
 }  // namespace
@@ -33,21 +33,26 @@ std::optional<std::vector<uint8_t>> EncodeConversationFile(const Conversation& c
         error = "more than " + std::to_string(kMostConversationEntries) + " entries";
         return std::nullopt;
     }
-    std::vector<uint8_t> file = {'c', 'o', 'n', 'v', kConversationFileVersion};
+    SaveBuffer file;
+    file.Bytes("conv", 4);
+    AppendByte(file, kConversationFileVersion);
     AppendString(file, conversation.pluginName);
     AppendString(file, conversation.startFunction);
-    file.push_back(static_cast<uint8_t>(speakers.Count()));
+    AppendByte(file, static_cast<uint8_t>(speakers.Count()));
     for (const auto& [id, speaker] : speakers.Speakers()) {
-        AppendU32(file, id);
+        file.U32(id);
         AppendString(file, speaker->GetName());
         AppendString(file, speaker->FacePicture());
-        file.push_back(speaker->ShowName() ? 1 : 0);
+        AppendByte(file, speaker->ShowName() ? 1 : 0);
     }
-    file.push_back(static_cast<uint8_t>(conversation.Entries().size() + 1));
+    AppendByte(file, static_cast<uint8_t>(conversation.Entries().size() + 1));
+    std::vector<uint8_t> entries;
     for (const auto& [id, entry] : conversation.Entries()) {
-        entry->WriteBinary(file);
+        entry->WriteBinary(entries);
     }
-    return file;
+    file.Bytes(entries.data(), entries.size());
+    const std::span<const uint8_t> contents = file.Contents();
+    return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 
 }  // namespace velquin::tools

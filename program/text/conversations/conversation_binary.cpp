@@ -76,17 +76,6 @@ void AppendEntryString(std::vector<uint8_t>& file, const std::string& text) {
     ScrambleBytes(file.data() + start, length);
 }
 
-std::unique_ptr<ConversationLine> MakeEntry(uint32_t type) {
-    switch (type) {
-        case static_cast<uint32_t>(EntryType::kLine):
-            return std::make_unique<ConversationLine>();
-        case static_cast<uint32_t>(EntryType::kChoice):
-            return std::make_unique<ConversationChoice>();
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 bool SpeakerTable::ReadBinary(ByteReader& file, int32_t version, std::string_view fileName) {
@@ -188,7 +177,7 @@ bool Conversation::ReadBinary(std::span<const uint8_t> bytes, std::string_view f
         if (!file.Ok()) {
             break;
         }
-        std::unique_ptr<ConversationLine> entry = MakeEntry(type);
+        std::unique_ptr<ConversationLine> entry = MakeConversationEntry(static_cast<int32_t>(type));
         if (entry == nullptr) {
             continue;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ class ConversationChoice : public ConversationLine {
     // The ids of the answer entries, in file order.
     std::vector<uint32_t> answers;
 };
+
+// A line for type 0, a choice for type 1, nothing for any other type.
+std::unique_ptr<ConversationLine> MakeConversationEntry(int32_t type);
 
 // The program-wide counter that gives entries built without an id their id;
 // it starts at 1. Raising keeps it above every id added to a conversation.

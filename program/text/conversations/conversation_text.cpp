@@ -155,16 +155,6 @@ std::string Decimal(int64_t value) {
     return std::to_string(value) + "\n";
 }
 
-std::unique_ptr<ConversationLine> MakeEntry(int64_t type) {
-    if (type == static_cast<int32_t>(EntryType::kLine)) {
-        return std::make_unique<ConversationLine>();
-    }
-    if (type == static_cast<int32_t>(EntryType::kChoice)) {
-        return std::make_unique<ConversationChoice>();
-    }
-    return nullptr;
-}
-
 bool ReadSpeakers(ConversationTextReader& file, std::vector<TextSpeaker>& speakers) {
     size_t count = 0;
     if (!file.Count(count)) {
@@ -186,11 +176,11 @@ bool ReadEntries(ConversationTextReader& file,
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
-        int64_t type = 0;
-        if (!file.Number(type)) {
+        uint32_t type = 0;
+        if (!file.Id(type)) {
             return false;
         }
-        std::unique_ptr<ConversationLine> entry = MakeEntry(type);
+        std::unique_ptr<ConversationLine> entry = MakeConversationEntry(static_cast<int32_t>(type));
         if (entry == nullptr) {
             continue;
         }
