@@ -1,5 +1,7 @@
 #include "program/core/saved_file.h"
 
+#include <algorithm>
+
 #include "plugins/include/scramble.h"
 
 namespace velquin {
@@ -14,15 +16,29 @@ uint32_t LittleEndianU32(const uint8_t* bytes) {
 
 }  // namespace
 
+void SaveBuffer::Grow(size_t length) {
+    const size_t capacity = std::max(capacity_ * 2, size_ + length);
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    if (size_ > 0) {
+        std::memcpy(bytes.get(), bytes_.get(), size_);
+    }
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+}
+
 void SaveBuffer::Zeros(size_t length) {
-    bytes_.resize(bytes_.size() + length, 0);
+    if (length > 0) {
+        std::memset(Extend(length), 0, length);
+    }
 }
 
 void SaveBuffer::ScrambledText(std::string_view text) {
     U32(static_cast<uint32_t>(text.size()));
-    const size_t start = bytes_.size();
-    Bytes(text.data(), text.size());
-    ScrambleBytes(bytes_.data() + start, text.size());
+    if (!text.empty()) {
+        uint8_t* bytes = Extend(text.size());
+        std::memcpy(bytes, text.data(), text.size());
+        ScrambleBytes(bytes, text.size());
+    }
 }
 
 bool ReadU32(ByteReader& in, uint32_t& value) {

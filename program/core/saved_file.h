@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,34 +20,45 @@ namespace velquin {
 // whole of it in a file.
 class SaveBuffer {
   public:
-    SaveBuffer() { bytes_.reserve(kFirstReserve); }
+    SaveBuffer() { Grow(kFirstReserve); }
 
     void U32(uint32_t value) {
-        const uint8_t bytes[4] = {
-            static_cast<uint8_t>(value),
-            static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24),
-        };
-        Bytes(bytes, sizeof bytes);
+        uint8_t* bytes = Extend(4);
+        bytes[0] = static_cast<uint8_t>(value);
+        bytes[1] = static_cast<uint8_t>(value >> 8);
+        bytes[2] = static_cast<uint8_t>(value >> 16);
+        bytes[3] = static_cast<uint8_t>(value >> 24);
     }
     void Bytes(const void* data, size_t length) {
-        // Appended without zero-filling the new bytes first.
-        const auto* first = static_cast<const uint8_t*>(data);
-        bytes_.insert(bytes_.end(), first, first + length);
+        if (length > 0) {
+            std::memcpy(Extend(length), data, length);
+        }
     }
     void Zeros(size_t length);
     // A length, then the text's bytes after the string substitution; the text
     // itself is left as it is.
     void ScrambledText(std::string_view text);
 
-    std::span<const uint8_t> Contents() const { return bytes_; }
+    std::span<const uint8_t> Contents() const { return {bytes_.get(), size_}; }
 
   private:
     // Enough for a small world's save without growing.
     static constexpr size_t kFirstReserve = size_t{64} << 10;
 
-    std::vector<uint8_t> bytes_;
+    // Room for `length` more bytes, left as they are: the caller fills them.
+    uint8_t* Extend(size_t length) {
+        if (capacity_ - size_ < length) {
+            Grow(length);
+        }
+        uint8_t* added = bytes_.get() + size_;
+        size_ += length;
+        return added;
+    }
+    void Grow(size_t length);
+
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };
 
 bool ReadU32(ByteReader& in, uint32_t& value);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <functional>
+#include <string_view>
 
 #include "program/core/shared_instance.h"
 #include "program/platform/display/display.h"
@@ -19,6 +22,27 @@ std::string LowerCase(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
+}
+
+// Sums up a picture's pixels, row by row; 0 for one that does not lock.
+size_t PixelHash(Surface& picture) {
+    const auto* pixels = static_cast<const char*>(picture.Lock(kLockRead));
+    if (pixels == nullptr) {
+        return 0;
+    }
+    const auto rowBytes = static_cast<size_t>(picture.width) * picture.bytesPerPixel;
+    size_t hash = 0;
+    for (int32_t row = 0; row < picture.height; ++row) {
+        const std::string_view bytes(pixels + static_cast<ptrdiff_t>(row) * picture.pitch,
+                                     rowBytes);
+        hash = hash * 31 + std::hash<std::string_view>{}(bytes);
+    }
+    picture.Unlock();
+    return hash;
+}
+
+size_t PictureBytes(const Surface& picture) {
+    return static_cast<size_t>(std::max(picture.GetSizeInBytes(), 0));
 }
 
 }  // namespace
@@ -116,15 +140,56 @@ Surface* SpriteCache::AddDecodedImage(std::string_view name, const uint8_t* data
     if (factory_ == nullptr) {
         return nullptr;
     }
-    Entry entry;
-    entry.picture.reset(
-        factory_->CreateSurfaceFromPixels(data, width, height, planes, bytesPerLine, size));
-    Surface* picture = entry.picture.get();
-    // A frame that did not decode could never be given back by its picture.
-    if (picture != nullptr) {
-        AddEntry(LowerCase(name), std::move(entry));
+    std::string key = LowerCase(name);
+    DecodedFrom from{{data, data + size}, width,         height, planes, bytesPerLine, factory_,
+                     factory_->depth,     Pixel16Format, 0};
+    std::optional<Entry> entry = TakeKept(key, from);
+    if (!entry) {
+        entry.emplace();
+        entry->picture.reset(
+            factory_->CreateSurfaceFromPixels(data, width, height, planes, bytesPerLine, size));
+        // A frame that did not decode could never be given back by its picture.
+        if (entry->picture == nullptr) {
+            return nullptr;
+        }
+        from.pixelHash = PixelHash(*entry->picture);
+        entry->decodedFrom = std::make_unique<DecodedFrom>(std::move(from));
     }
+    Surface* picture = entry->picture.get();
+    AddEntry(std::move(key), std::move(*entry));
     return picture;
+}
+
+std::optional<SpriteCache::Entry> SpriteCache::TakeKept(const std::string& lowerName,
+                                                        const DecodedFrom& from) {
+    const auto kept = std::find_if(kept_.begin(), kept_.end(), [&lowerName](const auto& picture) {
+        return picture.name == lowerName;
+    });
+    if (kept == kept_.end()) {
+        return std::nullopt;
+    }
+    Entry entry = std::move(kept->entry);
+    keptBytes_ -= PictureBytes(*entry.picture);
+    kept_.erase(kept);
+    const DecodedFrom& was = *entry.decodedFrom;
+    // Drawn on while it was held, or made otherwise: it goes.
+    if (was.data != from.data || was.width != from.width || was.height != from.height ||
+        was.planes != from.planes || was.bytesPerLine != from.bytesPerLine ||
+        was.factory != from.factory || was.depth != from.depth ||
+        was.pixel16Format != from.pixel16Format || PixelHash(*entry.picture) != was.pixelHash) {
+        return std::nullopt;
+    }
+    entry.useCount = 1;
+    return entry;
+}
+
+void SpriteCache::Keep(std::string name, Entry entry) {
+    keptBytes_ += PictureBytes(*entry.picture);
+    kept_.push_back({std::move(name), std::move(entry)});
+    while (keptBytes_ > kKeptPictureBytes && !kept_.empty()) {
+        keptBytes_ -= PictureBytes(*kept_.front().entry.picture);
+        kept_.pop_front();
+    }
 }
 
 void SpriteCache::ReleaseImage(Surface* picture) {
@@ -169,6 +234,8 @@ void SpriteCache::Release(NameIndex::iterator entry) {
 void SpriteCache::ClearMaps() {
     ids_.clear();
     names_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
 }
 
 int32_t SpriteCache::UseCountOf(std::string_view name) const {
@@ -211,6 +278,9 @@ void SpriteCache::AddEntry(std::string name, Entry entry) {
 void SpriteCache::RemoveEntry(NameIndex::iterator entry) {
     if (entry->second.picture != nullptr) {
         ids_.erase(entry->second.picture.get());
+        if (entry->second.decodedFrom != nullptr) {
+            Keep(entry->first, std::move(entry->second));
+        }
     }
     names_.erase(entry);
 }

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +43,10 @@ class SpriteCache {
     // Registers a picture made in memory with one use; false without a factory
     // display or a picture. A picture registered already gains a use.
     bool AddSprite(Surface* picture);
-    // Makes a picture from PCX-coded data and registers it under the name.
+    // Makes a picture from PCX-coded data and registers it under the name. A
+    // picture of that name made from the same data, released by all its
+    // holders and not drawn on since, is taken back instead of decoding anew:
+    // reloading a map finds its frames so.
     Surface* AddDecodedImage(std::string_view name, const uint8_t* data, int width, int height,
                              int planes, int bytesPerLine, size_t size);
 
@@ -59,12 +64,30 @@ class SpriteCache {
     int32_t UseCountOf(std::string_view name) const;
     size_t EntryCount() const { return names_.size(); }
 
+    // The decoded pictures that no one holds, kept for AddDecodedImage up to
+    // this many bytes of pixels, the longest unused going first.
+    static constexpr size_t kKeptPictureBytes = size_t{32} << 20;
+
   private:
+    // What a decoded picture was made from and how its pixels stood then.
+    struct DecodedFrom {
+        std::vector<uint8_t> data;
+        int width, height, planes, bytesPerLine;
+        Display* factory;
+        int32_t depth;
+        int32_t pixel16Format;
+        size_t pixelHash;
+    };
     struct Entry {
         int32_t useCount = 1;
         // Disposed of, not deleted: a queued draw may still show it.
         std::unique_ptr<Surface, SurfaceDisposer> picture;
         std::unique_ptr<SpriteSet> set;
+        std::unique_ptr<DecodedFrom> decodedFrom;
+    };
+    struct KeptPicture {
+        std::string name;
+        Entry entry;
     };
     using NameIndex = std::multimap<std::string, Entry>;
 
@@ -80,11 +103,16 @@ class SpriteCache {
     // The first successful attempt with the name as given, then in each directory.
     template <typename Attempt>
     bool Search(std::string_view name, Attempt&& attempt) const;
+    // The kept picture of that name made from `from`, taken out of the store.
+    std::optional<Entry> TakeKept(const std::string& lowerName, const DecodedFrom& from);
+    void Keep(std::string name, Entry entry);
 
     std::vector<std::string> directories_;
     Display* factory_;
     NameIndex names_;
     std::map<Surface*, std::string> ids_;
+    std::deque<KeptPicture> kept_;
+    size_t keptBytes_ = 0;
 };
 
 // The program's cache, made on first use with that display as factory display;

@@ -89,12 +89,18 @@ void MapTable::ClearCollisionGrids() {
     });
 }
 
+// Maps take the highest free handles first: counting down from the top meets
+// every live map after few empty handles, and stops at the last one.
 void MapTable::RemoveObject(uint32_t object) {
-    ForEachHolder([object](uint32_t, MapHolder& holder) {
-        if (holder.grid) {
-            holder.grid->RemoveObject(object);
+    uint32_t left = LiveCount();
+    for (uint32_t handle = Capacity(); left > 0 && handle-- > 1;) {
+        if (MapHolder* holder = Get(handle)) {
+            --left;
+            if (holder->grid) {
+                holder->grid->RemoveObject(object);
+            }
         }
-    });
+    }
 }
 
 Map* MapTable::MapOf(uint32_t handle) const {

@@ -6,12 +6,14 @@
 #include <span>
 #include <string_view>
 
+#include "program/core/block_pool.h"
 #include "program/world/tables/handle_table.h"
 
 namespace velquin {
 
-// A text with a buffer of capacity + 1 bytes, or no text at all.
-class NameString {
+// A text with a buffer of capacity + 1 bytes, or no text at all. A world
+// makes and frees thousands of them per load: the records come from a pool.
+class NameString : public PooledRecord<NameString> {
   public:
     // The largest capacity a name takes: larger requests and saved names are refused.
     static constexpr uint32_t kMaxCapacity = uint32_t{1} << 24;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/core/block_pool.h"
+
 namespace velquin {
 
 class ByteReader;
@@ -25,8 +27,9 @@ enum VariableType : int32_t {
 };
 
 // Every variable holds all four fields; its type says which one it was last
-// made or set with. Changing the type keeps the other fields.
-struct Variable {
+// made or set with. Changing the type keeps the other fields. The records
+// come from a pool: a world makes and frees thousands of them per load.
+struct Variable : PooledRecord<Variable> {
     std::unique_ptr<Variable> next;
     std::string name;
     std::optional<std::string> text;

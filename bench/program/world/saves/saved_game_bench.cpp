@@ -1,12 +1,17 @@
-// Saving and loading a world of 1,000 probe objects and 2,000 variables,
-// beside the reference: writing the same bytes to a file with fwrite and
-// reading them back with fread. The ratio is what the saved form costs beyond
-// moving its bytes.
+// Saving and loading a world of 1,000 probe objects and 2,000 variables
+// through a file, beside the reference: writing the same number of bytes to
+// the same file with fwrite and reading them back with fread. The ratio is
+// what the saved form costs beyond moving its bytes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "os/files/game_files.h"
@@ -33,12 +38,75 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::vector<uint8_t> FileContents(FILE* file) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
-    std::rewind(file);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+// The whole file in a new vector, as a load reads a saved game.
+std::vector<uint8_t> ReadBack(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::max(std::ftell(file), 0L)));
+        std::rewind(file);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
     return bytes;
 }
+
+// One save written to the file and loaded back from it; the seconds it took,
+// or a negative number when the save did not load back.
+double TimeSaveAndLoad(PlayMode& play, const std::string& path, size_t& savedBytes) {
+    const auto start = Clock::now();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && WriteSavedGame(play, file) && std::fflush(file) == 0;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    const std::vector<uint8_t> saved = ReadBack(path);
+    const bool loaded = written && LoadSavedGame(play, saved);
+    const double seconds = SecondsSince(start);
+    savedBytes = saved.size();
+    return loaded ? seconds : -1;
+}
+
+// The same number of bytes written to the same file and read back, from and
+// into a buffer made once, so that the heap a load leaves behind does not
+// change what the reference costs.
+double TimeWriteAndRead(const std::string& path, std::vector<uint8_t>& buffer) {
+    const auto start = Clock::now();
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(buffer.data(), 1, buffer.size(), file);
+        std::fflush(file);
+        std::fclose(file);
+    }
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+        std::fclose(file);
+    }
+    benchmark::ClobberMemory();
+    return SecondsSince(start);
+}
+
+// A file of our own, removed at the end. It lies in memory where the system
+// has a folder for that, so that neither side waits for the disk: replacing
+// a file's contents on disk starts writing them out when it is closed.
+class ScratchFile {
+  public:
+    ScratchFile() {
+        std::error_code error;
+        const char* folder = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+        path_ = std::string(folder) + "/saved_game_bench.XXXXXX";
+        const int descriptor = mkstemp(path_.data());
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    ~ScratchFile() { std::remove(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 void SaveAndLoad_vs_fwriteAndFread(benchmark::State& state) {
     os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
@@ -63,35 +131,33 @@ void SaveAndLoad_vs_fwriteAndFread(benchmark::State& state) {
         play->Tables().variables->AddInt(("Counter" + std::to_string(i)).c_str(), i);
     }
 
-    FILE* file = std::tmpfile();
+    ScratchFile scratch;
+    size_t savedBytes = 0;
+    // A first save gives the reference its byte count.
+    if (TimeSaveAndLoad(*play, scratch.Path(), savedBytes) < 0) {
+        state.SkipWithError("the save did not load back");
+    }
+    std::vector<uint8_t> referenceBuffer = ReadBack(scratch.Path());
     double ours = 0;
     double reference = 0;
-    size_t savedBytes = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        auto start = Clock::now();
-        std::rewind(file);
-        WriteSavedGame(*play, file);
-        std::vector<uint8_t> saved = FileContents(file);
-        bool loaded = LoadSavedGame(*play, saved);
-        const double oursNow = SecondsSince(start);
-        savedBytes = saved.size();
-
-        start = Clock::now();
-        std::rewind(file);
-        std::fwrite(saved.data(), 1, saved.size(), file);
-        std::vector<uint8_t> again = FileContents(file);
-        const double referenceNow = SecondsSince(start);
-        benchmark::DoNotOptimize(again.data());
-        if (!loaded) {
+        // Taken in turns first, so that neither always meets the machine as
+        // the other leaves it.
+        const double referenceBefore =
+            oursFirst ? 0 : TimeWriteAndRead(scratch.Path(), referenceBuffer);
+        const double oursNow = TimeSaveAndLoad(*play, scratch.Path(), savedBytes);
+        const double referenceNow =
+            oursFirst ? TimeWriteAndRead(scratch.Path(), referenceBuffer) : referenceBefore;
+        oursFirst = !oursFirst;
+        if (oursNow < 0) {
             state.SkipWithError("the save did not load back");
             break;
         }
-
         ours += oursNow;
         reference += referenceNow;
         state.SetIterationTime(oursNow);
     }
-    std::fclose(file);
     state.counters["bytes"] = static_cast<double>(savedBytes);
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
 

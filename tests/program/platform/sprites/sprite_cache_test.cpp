@@ -258,6 +258,51 @@ TEST_F(SpriteCacheTest, GivingBackWhatTheCacheDoesNotHoldDoesNothing) {
     cache_->ReleaseImage(held);
 }
 
+// Two 24-bit pixels, PCX-coded: the red, green and blue rows of one line.
+struct CodedPixels {
+    uint8_t bytes[6];
+};
+
+uint32_t FirstPixel(Surface* picture) {
+    return picture->GetPixelChecked(0, 0);
+}
+
+TEST_F(SpriteCacheTest, AReleasedFrameMadeAgainFromTheSameDataIsTheKeptPicture) {
+    const CodedPixels coded = {{10, 20, 30, 40, 50, 60}};
+    // Disposed pictures wait meanwhile, so a new one could not take the old address.
+    HoldSurfaceDeletions();
+    Surface* first = cache_->AddDecodedImage("set.npx-Frame", coded.bytes, 2, 1, 3, 2, 6);
+    ASSERT_NE(first, nullptr);
+    const uint32_t pixel = FirstPixel(first);
+    cache_->ReleaseImage(first);
+    EXPECT_EQ(cache_->UseCountOf("set.npx-frame"), 0);
+    Surface* again = cache_->AddDecodedImage("SET.NPX-FRAME", coded.bytes, 2, 1, 3, 2, 6);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(FirstPixel(again), pixel);
+    EXPECT_EQ(cache_->UseCountOf("set.npx-frame"), 1);
+    cache_->ReleaseImage(again);
+    ReleaseSurfaceDeletions();
+}
+
+TEST_F(SpriteCacheTest, AFrameFromOtherDataOrDrawnOnWhileHeldIsDecodedAnew) {
+    const CodedPixels coded = {{10, 20, 30, 40, 50, 60}};
+    const CodedPixels other = {{70, 20, 30, 40, 50, 60}};
+    Surface* first = cache_->AddDecodedImage("frame", other.bytes, 2, 1, 3, 2, 6);
+    ASSERT_NE(first, nullptr);
+    const uint32_t otherPixel = FirstPixel(first);
+    cache_->ReleaseImage(first);
+    Surface* changed = cache_->AddDecodedImage("frame", coded.bytes, 2, 1, 3, 2, 6);
+    ASSERT_NE(changed, nullptr);
+    const uint32_t pixel = FirstPixel(changed);
+    EXPECT_NE(pixel, otherPixel) << "the picture of the other data is not taken";
+    changed->FillRect(0, 0, 1, 0, otherPixel);
+    cache_->ReleaseImage(changed);
+    Surface* redrawn = cache_->AddDecodedImage("frame", coded.bytes, 2, 1, 3, 2, 6);
+    ASSERT_NE(redrawn, nullptr);
+    EXPECT_EQ(FirstPixel(redrawn), pixel) << "nor the picture drawn on";
+    cache_->ReleaseImage(redrawn);
+}
+
 TEST(SpriteCacheWithoutDisplay, LoadsNothingAndRegistersNothing) {
     SpriteCache cache(nullptr);
     std::unique_ptr<Surface> picture(CreateMemorySurface(2, 2, 24));
