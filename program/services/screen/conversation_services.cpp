@@ -69,7 +69,7 @@ void services::StartConversation(const char* name, int32_t startEntry, uint32_t 
 
 void services::SetConversationEntryEnabled(const char* name, int32_t entry, int32_t enabled) {
     if (ConversationLine* line = FindEntry(name, entry)) {
-        line->enabled = (enabled & 0xFF) != 0;
+        line->enabled = enabled != 0;
     }
 }
 

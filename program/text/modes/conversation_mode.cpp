@@ -235,13 +235,19 @@ void ConversationMode::CopyText(const ConversationLine& entry) {
     CopyInto(text_, sizeof text_, entry.GetText());
 }
 
-// Tried once each time an entry is shown: a face that does not load is not
-// looked for again in every frame.
+// Tried once each time an entry is shown, not in every frame. The cache
+// remembers a name it did not find with a use of its own, given back here, so
+// that a miss holds nothing and the next entry shown looks again.
 void ConversationMode::LoadFace(const ConversationLine& entry) {
     ConversationSpeaker* speaker = LiveConversation()->Speakers().GetByIndex(entry.speaker);
-    if (speaker != nullptr && speaker->Face() == nullptr && !speaker->FacePicture().empty()) {
-        speaker->TakeFace(cache_->LoadImage(speaker->FacePicture(), false));
+    if (speaker == nullptr || speaker->Face() != nullptr || speaker->FacePicture().empty()) {
+        return;
     }
+    Surface* face = cache_->LoadImage(speaker->FacePicture(), false);
+    if (face == nullptr) {
+        cache_->ReleaseImageByName(speaker->FacePicture());
+    }
+    speaker->TakeFace(face);
 }
 
 // Step 8: while more text remains, ATTACK1 turns the page. A page whose draw

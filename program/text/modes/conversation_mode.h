@@ -59,11 +59,15 @@ class ConversationMode : public GameMode {
 
     uint32_t CurrentId() const { return currentId_; }
     int32_t PageStart() const { return pageStart_; }
+    int32_t PageStop() const { return pageStop_; }
     int32_t SelectedAnswer() const { return selected_; }
     int32_t FirstVisibleAnswer() const { return firstVisible_; }
     const std::vector<uint32_t>& VisibleAnswers() const { return visibleAnswers_; }
     const char* Text() const { return text_; }
     TextBox& Box() const { return *textBox_; }
+    // The font the mode draws with: the one given while the font table holds
+    // it, else the default font.
+    TextWriter* Font() const;
 
   private:
     // Pushes the table context and makes the mode's tables current for its
@@ -72,7 +76,6 @@ class ConversationMode : public GameMode {
 
     Conversation* LiveConversation() const;
     ConversationLine* CurrentEntry() const;
-    TextWriter* Font() const;
     void CallFunction(const std::string& name) const;
     void LoadPluginOnce();
 
