@@ -270,6 +270,9 @@ TEST_F(ConversationModeTest, DeletingEveryConversationWhileOneShowsEndsIt) {
     Frame();
     Frame();
     conversations_->DeleteAll();
+    // A conversation of the same name loaded since is another one.
+    talk_ = conversations_->Load("talk");
+    AddLine(1, "Hello again", 2);
     EXPECT_EQ(Frame(), (Shown{0, -1}));
     Frame();
     EXPECT_TRUE(manager_->Modes().empty());
