@@ -11,7 +11,9 @@
 namespace velquin {
 
 struct PlayerData {
-    uint8_t reserved0[72];      // 0: position, size, movement, state and facing
+    uint8_t reserved0[64];      // 0: position, size, movement, state and facing
+    int32_t character;          // 64: 0 THAEL, 1 KOPLIO, 2 QUESSA, 3 CASSIA
+    uint8_t reserved68[4];      // 68: the player's map
     int32_t hp;                 // 72
     int32_t mp;                 // 76
     int32_t maxHp;              // 80
@@ -28,6 +30,7 @@ struct PlayerData {
 
 static_assert(std::is_standard_layout_v<PlayerData> && std::is_trivially_copyable_v<PlayerData>);
 static_assert(sizeof(PlayerData) == 2380, "the block is saved byte for byte");
+static_assert(offsetof(PlayerData, character) == 64);
 static_assert(offsetof(PlayerData, hp) == 72);
 static_assert(offsetof(PlayerData, mp) == 76);
 static_assert(offsetof(PlayerData, maxHp) == 80);

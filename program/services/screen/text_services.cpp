@@ -1,4 +1,4 @@
-// The font, text and text-box services. Fonts and text boxes live in the
+// The font, text, tag and text-box services. Fonts and text boxes live in the
 // program-wide service tables; a font handle without entry means the default
 // font, a text-box handle without entry does nothing.
 #include <algorithm>
@@ -6,6 +6,7 @@
 
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/program_services.h"
+#include "program/text/conversations/tag_substitution.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_box_table.h"
@@ -82,6 +83,18 @@ int32_t services::DrawFontText(const char* text, uint32_t font, int32_t x, int32
 int32_t services::GetTextWidth(uint32_t font, const char* text) {
     TextWriter* writer = FontWriter(font);
     return writer != nullptr && text != nullptr ? writer->MeasureText(text) : 0;
+}
+
+char* services::SubstituteTextTags(char* text) {
+    return velquin::SubstituteTextTags(text);
+}
+
+void services::SetSpeaker(uint32_t object) {
+    velquin::SetSpeaker(object);
+}
+
+uint32_t services::GetSpeaker() {
+    return velquin::GetSpeaker();
 }
 
 uint32_t services::CreateTextBox(int32_t style, int32_t placement, int32_t /*unused1*/,

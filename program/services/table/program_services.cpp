@@ -71,6 +71,9 @@
     BUILT(SetConversationEntryEnabled) \
     BUILT(SetConversationEntryNext)    \
     BUILT(SetConversationEntryText)    \
+    BUILT(SubstituteTextTags)          \
+    BUILT(SetSpeaker)                  \
+    BUILT(GetSpeaker)                  \
     BUILT(CreateTextBox)               \
     BUILT(DeleteTextBox)               \
     BUILT(DrawTextBox)                 \

@@ -111,6 +111,12 @@ Components ReadComponents(std::string_view text) {
     return values;
 }
 
+// A '#' followed by a space is an ordinary character, drawn and measured like
+// any other; every other '#' is where a tag may start.
+bool MayStartTag(std::string_view text, size_t index) {
+    return text[index] == '#' && !(index + 1 < text.size() && text[index + 1] == ' ');
+}
+
 // A colour tag spans up to the next '#'; without one it spans nothing.
 int32_t ColourTagLength(const std::string& head) {
     const size_t closing = head.find('#', 1);
@@ -164,8 +170,7 @@ int32_t TextWriter::DrawMarkupText(std::string_view text, int32_t x, int32_t y, 
     size_t index = 0;
     for (; index < text.size(); ++index) {
         const char character = text[index];
-        const bool hashBeforeSpace = index + 1 < text.size() && text[index + 1] == ' ';
-        if (character == '#' && !hashBeforeSpace) {
+        if (MayStartTag(text, index)) {
             index += static_cast<size_t>(ParseTag(text.substr(index)));
             continue;
         }
@@ -188,7 +193,7 @@ int32_t TextWriter::MeasureText(std::string_view text) {
     }
     int64_t total = 0;
     for (size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '#') {
+        if (MayStartTag(text, index)) {
             index += static_cast<size_t>(ParseTag(text.substr(index)));
         } else {
             total += WidthOf(Glyph(text[index], false));
@@ -229,6 +234,13 @@ int32_t TextWriter::ParseTag(std::string_view rest) {
     return 0;
 }
 
+TextWriter::Page TextWriter::ReadPageAnswer(std::string_view page, int32_t answer) {
+    if (answer >= 0 && static_cast<size_t>(answer) >= page.size()) {
+        return Page::kFinished;
+    }
+    return answer > 0 ? Page::kContinues : Page::kStuck;
+}
+
 bool TextWriter::IsBreakChar(char character) {
     return character == ' ' || character == '\t' || character == '-' || character == '\0';
 }
@@ -238,7 +250,7 @@ bool TextWriter::FitNextWord(std::string_view rest, Pen& pen) const {
     bool counting = true;
     size_t end = 0;
     for (; end < rest.size() && !IsBreakChar(rest[end]); ++end) {
-        if (rest[end] == '#') {
+        if (MayStartTag(rest, end)) {
             counting = !counting;
         } else if (counting) {
             wordWidth += WidthOf(Glyph(rest[end], false));

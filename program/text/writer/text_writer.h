@@ -36,12 +36,25 @@ class TextWriter {
     // inside width x height (width 0: one line, no wrapping). Returns -1
     // without display or font, 0 for an empty text, the index of the break
     // character after which the next word no longer fits, or the text's
-    // length when all of it was drawn.
+    // length when all of it was drawn. A '#' followed by a space is drawn.
+    //
+    // A caller showing a text page by page draws again from the answer. An
+    // answer of 0 for a text that is not empty means no progress: the text
+    // starts with a break after which no line fits the box, and drawing it
+    // again would answer 0 again. ReadPageAnswer tells the cases apart.
     int32_t DrawMarkupText(std::string_view text, int32_t x, int32_t y, int32_t width,
                            int32_t height);
-    // The width of the text's glyphs without its tags; the tags met still
-    // take effect. 0 without a font.
+    // The width of the text's glyphs without its tags, a '#' followed by a
+    // space counted as drawn; the tags met still take effect. 0 without a
+    // font.
     int32_t MeasureText(std::string_view text);
+
+    // What DrawMarkupText's answer for one page means to a pager: the text
+    // is all shown (an empty page included), the rest from the answer is
+    // still to come, or nothing could be shown (no progress, or no font), so
+    // that paging must stop.
+    enum class Page { kFinished, kContinues, kStuck };
+    static Page ReadPageAnswer(std::string_view page, int32_t answer);
     // The height of the glyph of code 0; 0 without a font.
     int32_t GetLineHeight() const;
     int32_t GetCharWidth(char character) const;

@@ -456,7 +456,8 @@ TEST_F(TextWriterTest, MeasuresRegularGlyphsWithoutTagsNorHashes) {
     };
     const Case cases[] = {
         {"AB", Width("AB")},
-        {"A# B", Width("A B")},
+        // Drawn, so measured.
+        {"A# B", Width("A# B")},
         {"#bold#A#endbold#B", Width("AB")},
         {"#ITALIC#AB#ENDITALIC#", Width("AB")},
         {"A\xC9~B", Width("AB")},
@@ -469,6 +470,66 @@ TEST_F(TextWriterTest, MeasuresRegularGlyphsWithoutTagsNorHashes) {
         SCOPED_TRACE(std::string(test.text));
         EXPECT_EQ(Writer().MeasureText(test.text), test.width);
     }
+}
+
+TEST_F(TextWriterTest, AHashBeforeASpaceIsMeasuredWhereItIsDrawn) {
+    for (std::string_view text : {"A# B", "# AB", "A #ENDBOLD# B#", "A# #ENDBOLD#B"}) {
+        SCOPED_TRACE(std::string(text));
+        Restart();
+        Draw(text);
+        const std::vector<int> ink = InkColumns(kInkRow);
+        ASSERT_FALSE(ink.empty());
+        // The last glyph's white column is its first; it ends at the measure.
+        const char last = text.back() == '#' ? 'B' : text.back();
+        Restart();
+        EXPECT_EQ(kX + Writer().MeasureText(text), ink.back() + RegularWidth(last));
+    }
+}
+
+TEST_F(TextWriterTest, AWordEndingInAHashBeforeASpaceWrapsByItsDrawnWidth) {
+    // "AB#" fits beside "CD " only when its '#' is left out of the measure.
+    const std::string_view text = "CD AB# EF";
+    EXPECT_EQ(Draw(text, Width("CD AB#") - 1, 3 * kLineHeight), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(InkColumns(kInkRow), ExpectedColumns("CD "));
+    EXPECT_EQ(InkColumns(kInkRow + kLineHeight), ExpectedColumns("AB# "));
+    EXPECT_EQ(InkColumns(kInkRow + 2 * kLineHeight), ExpectedColumns("EF"));
+}
+
+TEST_F(TextWriterTest, APagerTellsTheEndOfATextFromAPageThatShowsNothing) {
+    using Page = TextWriter::Page;
+    EXPECT_EQ(Draw(""), 0);
+    EXPECT_EQ(TextWriter::ReadPageAnswer("", Draw("")), Page::kFinished);
+    EXPECT_EQ(TextWriter::ReadPageAnswer(" AB", Draw(" AB", 100, 0)), Page::kStuck);
+    EXPECT_EQ(TextWriter::ReadPageAnswer("AB", Draw("AB", 100, kLineHeight)), Page::kFinished);
+    EXPECT_EQ(TextWriter::ReadPageAnswer("AB CD", Draw("AB CD", 100, kLineHeight - 1)),
+              Page::kContinues);
+    EXPECT_EQ(TextWriter::ReadPageAnswer("AB", -1), Page::kStuck);
+}
+
+// Draws the text page by page from each answer, as a conversation does, until
+// the pager says stop; the pages' first characters.
+std::vector<size_t> PageStarts(TextWriter& writer, std::string_view text, int32_t width,
+                               int32_t height) {
+    std::vector<size_t> starts;
+    for (size_t start = 0;;) {
+        starts.push_back(start);
+        const std::string_view page = text.substr(start);
+        const int32_t answer = writer.DrawMarkupText(page, kX, kY, width, height);
+        if (TextWriter::ReadPageAnswer(page, answer) != TextWriter::Page::kContinues ||
+            starts.size() > text.size()) {
+            return starts;
+        }
+        start += static_cast<size_t>(answer);
+    }
+}
+
+TEST_F(TextWriterTest, PagingEndsBothWhenTheTextIsShownAndWhenAPageShowsNothing) {
+    const std::string_view text = "AB CD EF GH";
+    // One line a page: every word gets its page.
+    EXPECT_EQ(PageStarts(Writer(), text, Width("AB "), kLineHeight),
+              (std::vector<size_t>{0, 2, 5, 8}));
+    // No line fits: the first page shows its first word, the second nothing.
+    EXPECT_EQ(PageStarts(Writer(), text, 100, kLineHeight - 1), (std::vector<size_t>{0, 2}));
 }
 
 TEST_F(TextWriterTest, WrapsAtBreaksAndReportsWhereTheBoxFilledUp) {
