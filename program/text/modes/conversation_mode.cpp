@@ -13,6 +13,7 @@
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/services/table/program_services.h"
 #include "program/text/conversations/conversation_manager.h"
+#include "program/text/conversations/tag_substitution.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_writer.h"
@@ -40,11 +41,21 @@ bool Triggered(int action) {
     return input != nullptr && input->IsActionTriggered(action, 0);
 }
 
-// Copies at most the buffer's size less one characters, always terminated.
-void CopyInto(char* buffer, size_t size, std::string_view text) {
-    const size_t length = std::min(text.size(), size - 1);
+static_assert(ConversationMode::kTextBufferSize == kTaggedTextSize,
+              "texts are substituted in their own buffers");
+
+// Copies at most 254 characters, always terminated, and replaces the
+// substitution tags when there are any. The speaker is an object of the play
+// mode's world, whose names are not the mode's own: the tags are read with
+// the world's tables current.
+void CopyTagged(char (&buffer)[kTaggedTextSize], std::string_view text) {
+    const size_t length = std::min(text.size(), kTaggedTextSize - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
+    if (std::strchr(buffer, '%') != nullptr) {
+        const PlayModeTablesScope world;
+        SubstituteTextTags(buffer);
+    }
 }
 
 int32_t RowHeight(const TextWriter& font) {
@@ -232,7 +243,7 @@ bool ConversationMode::ListVisibleAnswers(const ConversationLine& choice) {
 }
 
 void ConversationMode::CopyText(const ConversationLine& entry) {
-    CopyInto(text_, sizeof text_, entry.GetText());
+    CopyTagged(text_, entry.GetText());
 }
 
 // Tried once each time an entry is shown, not in every frame. The cache
@@ -346,8 +357,8 @@ void ConversationMode::DrawChoice(TextWriter& font, int32_t textLeft, int32_t te
         if (index == selected_) {
             DrawArrow(kMarker, textLeft, rowY);
         }
-        char label[kTextBufferSize];
-        CopyInto(label, sizeof label, answer->GetText());
+        char label[kTaggedTextSize];
+        CopyTagged(label, answer->GetText());
         font.SetColor(-1, -1, -1);
         font.DrawMarkupText(label, textLeft + kLabelIndent, rowY,
                             box.right - box.left - kArrowInset, rowHeight + 1);
@@ -385,11 +396,13 @@ void ConversationMode::DrawLine(TextWriter* font, const ConversationLine& entry,
     const std::string_view text(text_);
     const auto start = std::min(static_cast<size_t>(std::max(pageStart_, 0)), text.size());
     font->SetColor(-1, -1, -1);
-    const int32_t drawn = font->DrawMarkupText(text.substr(start), textLeft, textTop,
+    const std::string_view page = text.substr(start);
+    const int32_t drawn = font->DrawMarkupText(page, textLeft, textTop,
                                                (box.right - box.left) - textLeft, textHeight);
     // A draw without progress (nothing fitted, or no font) leaves the stop at
     // the start: that page is the last.
-    pageStop_ = pageStart_ + std::max(drawn, 0);
+    const bool stuck = TextWriter::ReadPageAnswer(page, drawn) == TextWriter::Page::kStuck;
+    pageStop_ = pageStart_ + (stuck ? 0 : drawn);
 }
 
 void ConversationMode::Draw() {

@@ -29,6 +29,7 @@
 #include "program/text/writer/font_table.h"
 #include "program/world/objects/plugin_dll.h"
 #include "program/world/objects/plugin_registry.h"
+#include "program/world/tables/world_tables.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/text/modes/conversation_tester/conversation_tester_exports.h"
 
@@ -101,6 +102,8 @@ class ConversationModeTest : public ::testing::Test {
 
     void TearDown() override {
         manager_->DeleteAllModes();
+        // A play mode's frames leave its tables current; they are gone now.
+        CurrentWorldTables() = WorldTables{};
         ReleaseModeManager();
         Program().modeManager = nullptr;
         ReleaseConversationManager();

@@ -3,11 +3,15 @@
 // list's top row, with keys pressed through the platform's keyboard.
 #include "program/text/modes/conversation_mode.h"
 
+#include "plugins/include/messages.h"
+#include "plugins/include/player_data.h"
+#include "program/services/table/program_services.h"
 #include "program/text/writer/text_box.h"
 #include "program/world/play/play_mode.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/program/text/modes/conversation_fixture.h"
+#include "tests/program/world/play/test_player/play_tester_exports.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {
@@ -333,6 +337,50 @@ TEST_F(ConversationModeTest, AFaceThatDoesNotLoadIsLookedForOnlyWhenAnEntryIsSho
     Press({kAttackKey});
     ASSERT_NE(ada.Face(), nullptr) << "looked for when the next entry shows";
     EXPECT_EQ(ada.Face()->width, 4);
+}
+
+// The speaker for tags: a party member of the play mode's world, made by the
+// PlayTester plug-in with a zero-filled player block (character 0) while the
+// play mode's tables are current, as the world makes its objects.
+TEST_F(ConversationModeTest, TagsInLinesAndLabelsShowSubstituted) {
+    ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
+    PlayMode* play = manager_->OpenPlayMode();
+    ASSERT_NE(play, nullptr);
+    Frame();
+    play->MakeCurrent();
+    SettingsVariables()->SetString("ThaelName", "Thael");
+    const CreateParam params[] = {TextParam(msg::kPlayerClass),
+                                  IntParam(static_cast<int32_t>(sizeof(PlayerData))), IntParam(0)};
+    const EngineServices& services = GetEngineServices();
+    const uint32_t thael = services.CreateObject("CreateStatusProbe", params, 0);
+    ASSERT_NE(thael, 0u);
+    services.SetSpeaker(thael);
+
+    AddLine(1, "Hello, %SPEAKER%, is %HESHE% ready?", 2);
+    AddChoice(2, {11, 12});
+    AddLine(11, "Ask %SPEAKER%", 0);
+    AddLine(12, "Ask Thael", 0);
+    Open(1);
+    Frame();
+    EXPECT_STREQ(OpenMode()->Text(), "Hello, Thael, is he ready?");
+    Press({kAttackKey});
+    Frame();
+    ConversationMode& mode = *OpenMode();
+    ASSERT_EQ(mode.CurrentId(), 2u);
+    const TextBox& box = mode.Box();
+    const int32_t rowHeight = GetDefaultFontWriter()->GetLineHeight() * 3 / 2;
+    auto row = [&](int number) {
+        std::vector<uint32_t> pixels;
+        const int top = box.top + 10 + number * rowHeight;
+        for (int y = top; y < top + rowHeight; ++y) {
+            for (int x = box.left + 30; x < box.right - 10; ++x) {
+                pixels.push_back(display_.GetBackBuffer()->GetPixelChecked(x, y));
+            }
+        }
+        return pixels;
+    };
+    EXPECT_EQ(row(0), row(1)) << "the label with the tag reads like the one without";
+    services.SetSpeaker(0);
 }
 
 }  // namespace
