@@ -152,7 +152,7 @@ TextWriter* ConversationMode::Font() const {
 }
 
 // Taken by value: the function may delete the entry that named it.
-void ConversationMode::CallFunction(const std::string& name) const {
+void ConversationMode::CallFunction(std::string name) const {
     if (name.empty()) {
         return;
     }
@@ -184,7 +184,7 @@ void ConversationMode::Enter() {
     LoadPluginOnce();
     const Conversation* conversation = LiveConversation();
     if (conversation != nullptr && !conversation->pluginName.empty()) {
-        CallFunction(std::string(conversation->startFunction));
+        CallFunction(conversation->startFunction);
     }
 }
 
@@ -195,7 +195,7 @@ bool ConversationMode::LeaveAndTakeCurrentEntry() {
         return true;
     }
     if (const ConversationLine* left = CurrentEntry()) {
-        CallFunction(std::string(left->GetLeaveFunction()));
+        CallFunction(left->GetLeaveFunction());
     }
     // The on-leave function may have unloaded the conversation.
     const Conversation* conversation = LiveConversation();
@@ -206,7 +206,7 @@ bool ConversationMode::LeaveAndTakeCurrentEntry() {
         return true;
     }
     shownId_ = entry->id;
-    CallFunction(std::string(entry->GetShowFunction()));
+    CallFunction(entry->GetShowFunction());
     entry = CurrentEntry();
     if (entry == nullptr) {
         return true;

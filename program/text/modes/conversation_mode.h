@@ -76,7 +76,7 @@ class ConversationMode : public GameMode {
 
     Conversation* LiveConversation() const;
     ConversationLine* CurrentEntry() const;
-    void CallFunction(const std::string& name) const;
+    void CallFunction(std::string name) const;
     void LoadPluginOnce();
 
     // The steps of Calc; each answers whether Calc goes on.
