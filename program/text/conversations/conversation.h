@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "program/text/conversations/conversation_line.h"
 #include "program/text/conversations/speaker_table.h"
@@ -33,7 +35,16 @@ class Conversation {
     // text file, any other as a binary one. False when the file cannot be
     // opened or a binary file's magic differs.
     bool Load(const std::string& fileName);
+    static bool IsTextFileName(std::string_view fileName) {
+        return fileName.find(".txt") != std::string_view::npos;
+    }
     bool LoadText(const std::string& fileName);
+    // The readers behind them, on a whole file's bytes; `fileName` names the
+    // file in the debug log. A binary file that ends early keeps what was
+    // read; a text file that ends early or holds a count it cannot hold is
+    // refused and leaves the conversation as it was.
+    bool ReadBinary(std::span<const uint8_t> bytes, std::string_view fileName);
+    bool ReadText(std::span<const uint8_t> bytes, std::string_view fileName);
 
     const std::map<uint32_t, std::unique_ptr<ConversationLine>>& Entries() const {
         return entries_;

@@ -1,15 +1,22 @@
+#include <optional>
+#include <vector>
+
+#include "program/core/file_bytes.h"
 #include "program/text/conversations/conversation.h"
 
 namespace velquin {
 
-// The readers of the binary and text forms come next; until then no file is
-// read and every conversation stays as it was.
-bool Conversation::Load(const std::string& /*fileName*/) {
-    return false;
+bool Conversation::Load(const std::string& fileName) {
+    if (IsTextFileName(fileName)) {
+        return LoadText(fileName);
+    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadGameFileBytes(fileName);
+    return bytes.has_value() && ReadBinary(*bytes, fileName);
 }
 
-bool Conversation::LoadText(const std::string& /*fileName*/) {
-    return false;
+bool Conversation::LoadText(const std::string& fileName) {
+    const std::optional<std::vector<uint8_t>> bytes = ReadGameFileBytes(fileName);
+    return bytes.has_value() && ReadText(*bytes, fileName);
 }
 
 }  // namespace velquin

@@ -22,6 +22,16 @@ void ResetEntryCounter() {
 
 ConversationLine::ConversationLine() : id(entryCounter++) {}
 
+std::unique_ptr<ConversationLine> MakeConversationEntry(int32_t type) {
+    switch (static_cast<EntryType>(type)) {
+        case EntryType::kLine:
+            return std::make_unique<ConversationLine>();
+        case EntryType::kChoice:
+            return std::make_unique<ConversationChoice>();
+    }
+    return nullptr;
+}
+
 void ConversationLine::SetText(std::string_view text, uint32_t speakerPosition) {
     text_ = text;
     speaker = speakerPosition;

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velquin {
 
+class ByteReader;
 class Conversation;
+class ConversationTextReader;
 
 enum class EntryType : int32_t { kLine = 0, kChoice = 1 };
 
@@ -34,6 +37,16 @@ class ConversationLine {
     void SetShowFunction(std::string_view name) { showFunction_ = name; }
     void SetLeaveFunction(std::string_view name) { leaveFunction_ = name; }
 
+    // The record after its type word, in the form of the owner's file
+    // version. Fields the file ends before keep their values; false then.
+    virtual bool ReadBinary(ByteReader& file);
+    // The record after its type number; false when the file is refused.
+    virtual bool ReadText(ConversationTextReader& file);
+    // Append the record, type first: the binary one in the newest version's
+    // form, strings cut to 255 bytes and substituted.
+    virtual void WriteBinary(std::vector<uint8_t>& file) const;
+    virtual void WriteText(std::string& file) const;
+
     // The position of the speaker in the conversation's speaker table, in
     // ascending order of speaker ids (not the speaker's id).
     uint32_t speaker = 0;
@@ -52,10 +65,17 @@ class ConversationLine {
 class ConversationChoice : public ConversationLine {
   public:
     bool IsChoice() const override { return true; }
+    bool ReadBinary(ByteReader& file) override;
+    bool ReadText(ConversationTextReader& file) override;
+    void WriteBinary(std::vector<uint8_t>& file) const override;
+    void WriteText(std::string& file) const override;
 
     // The ids of the answer entries, in file order.
     std::vector<uint32_t> answers;
 };
+
+// A line for type 0, a choice for type 1, nothing for any other type.
+std::unique_ptr<ConversationLine> MakeConversationEntry(int32_t type);
 
 // The program-wide counter that gives entries built without an id their id;
 // it starts at 1. Raising keeps it above every id added to a conversation.

@@ -10,6 +10,7 @@
 
 namespace velquin {
 
+class ByteReader;
 class SpriteCache;
 class Surface;
 
@@ -58,6 +59,10 @@ class SpeakerTable {
     // one keeps it). Returns the id.
     uint32_t AddSpeakerWithId(uint32_t id, std::string_view name, bool showName,
                               std::string_view facePicture);
+    // The speaker count and records of a binary file of `version`; a face
+    // picture name that is not a plain file name is dropped. False when the
+    // file ended within them.
+    bool ReadBinary(ByteReader& file, int32_t version, std::string_view fileName);
     // The speaker at position i in ascending id order; null past the end.
     ConversationSpeaker* GetByIndex(uint32_t index) const;
     ConversationSpeaker* FindById(uint32_t id) const;

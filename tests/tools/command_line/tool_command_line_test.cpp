@@ -75,6 +75,8 @@ const std::vector<Tool>& Tools() {
         {"map_dump", TOOL_map_dump, {"-v"}},
         {"make_inventory", TOOL_make_inventory, {"@/items.txt", "@/inventory.cfg", "--force"}},
         {"dump_inventory", TOOL_dump_inventory, {"--raw"}},
+        {"make_conversation", TOOL_make_conversation, {"@/talk.conversation"}},
+        {"dump_conversation", TOOL_dump_conversation, {"--text", "@/talk.cnv"}},
         {"make_font", TOOL_make_font, {"--scale", "two", "@/glyphs.txt", "@/font.npx"}},
         {"make_panel_art", TOOL_make_panel_art, {"load-bar", "@/bar.pcx", "--wide"}},
     };

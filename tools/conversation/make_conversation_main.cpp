@@ -1,0 +1,48 @@
+// make_conversation <source> <file>: writes a binary conversation file
+// (version 6) from its readable source.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tools/command_line/command_line.h"
+#include "tools/conversation/conversation_file_writer.h"
+#include "tools/conversation/conversation_source.h"
+
+int main(int argc, char** argv) {
+    const velquin::tools::CommandLine line(
+        argc, argv, "make_conversation",
+        "usage: make_conversation <source> <file>\n"
+        "Writes a binary conversation file from its readable source: the plugin and\n"
+        "start keys, then [speaker ID] sections (name, face, show-name) and [line ID]\n"
+        "or [choice ID] sections (speaker, text, on-show, on-leave, next, enabled,\n"
+        "answers). dump_conversation prints the result.\n");
+    line.ExpectCount(2, 2);
+    const std::string& sourcePath = line.Operand(0);
+    const std::string& filePath = line.Operand(1);
+    std::ifstream input(sourcePath, std::ios::binary);
+    if (!input) {
+        std::cerr << sourcePath << ": cannot be read\n";
+        return 1;
+    }
+    std::ostringstream source;
+    source << input.rdbuf();
+    velquin::Conversation conversation;
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (velquin::tools::ParseConversationSource(source.str(), conversation, error)) {
+        bytes = velquin::tools::EncodeConversationFile(conversation, error);
+    }
+    if (!bytes) {
+        std::cerr << sourcePath << ": " << error << "\n";
+        return 1;
+    }
+    std::ofstream output(filePath, std::ios::binary);
+    output.write(reinterpret_cast<const char*>(bytes->data()),
+                 static_cast<std::streamsize>(bytes->size()));
+    output.close();
+    if (!output) {
+        std::cerr << filePath << ": cannot be written\n";
+        return 1;
+    }
+    return 0;
+}
