@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "os/files/game_files.h"
+#include "tools/conversation/conversation_file_writer.h"
 
 namespace velquin {
 namespace {
@@ -84,6 +91,80 @@ TEST(ConversationManagerTest, TheProgramsManagerIsEmptiedAtItsLastReleaseAndStay
     DeleteAllConversations();
     EXPECT_EQ(manager->CachedCount(), 0u);
     ReleaseConversationManager();
+}
+
+// Conversation files in the test game's "conversations" folder, written for
+// one test and removed after it.
+class ConversationFileManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = os::GameDirectory();
+        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
+    }
+    void TearDown() override {
+        for (const std::filesystem::path& path : written_) {
+            std::filesystem::remove(path);
+        }
+        os::SetGameDirectory(previous_);
+    }
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::filesystem::path path =
+            std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "conversations" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        written_.push_back(path);
+    }
+
+    // A conversation of one line by one speaker, in the binary form.
+    static std::vector<uint8_t> OneLine(const char* text) {
+        Conversation conversation;
+        conversation.pluginName = "Town.dll";
+        conversation.Speakers().AddSpeakerWithId(5, "Smith", true, "");
+        auto line = std::make_unique<ConversationLine>();
+        line->id = 7;
+        line->SetText(text, 0);
+        conversation.AddEntry(std::move(line), false);
+        std::string error;
+        return tools::EncodeConversationFile(conversation, error).value();
+    }
+
+    std::filesystem::path previous_;
+    std::vector<std::filesystem::path> written_;
+};
+
+TEST_F(ConversationFileManagerTest, AFileInTheConversationsFolderIsReadUnderItsNameInAnyCase) {
+    Write("c3_smith.cnv", OneLine("Welcome!"));
+    ConversationManager manager;
+    const Conversation* smith = manager.Load("C3_Smith.cnv");
+    ASSERT_NE(smith, nullptr);
+    EXPECT_EQ(smith->pluginName, "Town.dll");
+    ASSERT_NE(smith->FindEntry(7), nullptr);
+    EXPECT_EQ(smith->FindEntry(7)->GetText(), "Welcome!");
+    EXPECT_EQ(smith->Speakers().GetByIndex(0)->GetName(), "Smith");
+    EXPECT_EQ(manager.Load("c3_SMITH.CNV"), smith);
+}
+
+TEST_F(ConversationFileManagerTest, AFileThatAppearsLaterIsReadOnlyAfterDeleteAll) {
+    ConversationManager manager;
+    EXPECT_TRUE(manager.Load("c3_late.cnv")->Entries().empty());
+    Write("c3_late.cnv", OneLine("Here now."));
+    EXPECT_TRUE(manager.Load("c3_late.cnv")->Entries().empty()) << "remembered as empty";
+    manager.DeleteAll();
+    EXPECT_EQ(manager.Load("c3_late.cnv")->FindEntry(7)->GetText(), "Here now.");
+}
+
+TEST_F(ConversationFileManagerTest, ANameEndingInTxtIsReadAsABinaryFile) {
+    const std::string text = "1\n5\nSmith\n1\n0\n7\n0\nHello\n\n\n0\n";
+    Write("c3_plain.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    Conversation direct;
+    ASSERT_TRUE(direct.Load("conversations\\c3_plain.txt"));
+    ASSERT_NE(direct.FindEntry(7), nullptr) << "a text file as such";
+    ConversationManager manager;
+    EXPECT_TRUE(manager.Load("c3_plain.txt")->Entries().empty())
+        << "the upper-cased name reads as binary, and the magic differs";
 }
 
 }  // namespace
