@@ -183,6 +183,21 @@ TEST_F(ConversationModeTest, EveryPathOutOfTheModeGivesTheTablesBack) {
     CurrentWorldTables().names = nullptr;
 }
 
+TEST_F(ConversationModeTest, LongTextsAndLabelsKeepWithinTheirBuffers) {
+    const std::string longText(400, 'x');
+    AddLine(1, longText + "%HESHE%", 2);
+    AddChoice(2, {11, 12});
+    AddLine(11, longText, 0);
+    AddLine(12, "%SPEAKER%" + longText + "%SPEAKER%", 0);
+    Open(1);
+    Frame();
+    Frame();
+    EXPECT_EQ(std::string(OpenMode()->Text()), longText.substr(0, 254));
+    Press({kAttackKey});
+    Frame();
+    EXPECT_EQ(Current(), (Shown{2, 0})) << "the labels are drawn, each cut to 254 characters";
+}
+
 // The conversation's functions come from the ConversationTester plug-in.
 class ConversationFunctionsTest : public ConversationModeTest {
   protected:
