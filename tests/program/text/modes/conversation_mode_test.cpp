@@ -198,6 +198,27 @@ TEST_F(ConversationModeTest, LongTextsAndLabelsKeepWithinTheirBuffers) {
     EXPECT_EQ(Current(), (Shown{2, 0})) << "the labels are drawn, each cut to 254 characters";
 }
 
+TEST_F(ConversationModeTest, ThePlayModesEndAndLoadingASavedGameDeleteEveryConversation) {
+    const EngineServices& services = GetEngineServices();
+    PlayMode* play = manager_->OpenPlayMode();
+    ASSERT_NE(play, nullptr);
+    Frame();
+    const std::filesystem::path saved =
+        std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "save" / "c3_conversations.sav";
+    RemoveAfterTest(saved);
+    services.SaveGame("c3_conversations");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    conversations_->Load("talk");
+    ASSERT_EQ(services.LoadGame("c3_conversations"), 1);
+    EXPECT_EQ(conversations_->CachedCount(), 0u) << "emptied by the loading";
+
+    conversations_->Load("talk");
+    manager_->CloseMode(play);
+    Frame();
+    ASSERT_EQ(CurrentPlayMode(), nullptr);
+    EXPECT_EQ(conversations_->CachedCount(), 0u) << "emptied by the play mode's end";
+}
+
 // The conversation's functions come from the ConversationTester plug-in.
 class ConversationFunctionsTest : public ConversationModeTest {
   protected:
