@@ -13,6 +13,7 @@ class ModeManager;
 class InputManager;
 class MidiPlayer;
 class CdAudio;
+class ConversationManager;
 class GameMode;
 class PluginRefList;
 struct WorldTables;
@@ -22,6 +23,8 @@ struct ProgramState {
     InputManager* inputManager = nullptr;
     MidiPlayer* midiPlayer = nullptr;
     CdAudio* cdAudio = nullptr;
+    // Acquired by the first conversation service, held until shut-down.
+    ConversationManager* conversationManager = nullptr;
     // The current play mode; at most one exists. Beside it, its own world
     // tables and plug-in references, which the object swap and the plug-in
     // services reach.

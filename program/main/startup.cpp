@@ -15,6 +15,7 @@
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/services/table/program_services.h"
+#include "program/text/conversations/conversation_manager.h"
 #include "program/world/objects/plugin_registry.h"
 
 namespace velquin {
@@ -133,6 +134,10 @@ void ShutdownServices() {
         state.modeManager->DeleteAllModes();
         ReleaseModeManager();
         state.modeManager = nullptr;
+    }
+    if (state.conversationManager != nullptr) {
+        ReleaseConversationManager();
+        state.conversationManager = nullptr;
     }
     if (state.midiPlayer != nullptr) {
         ReleaseMidiPlayer();

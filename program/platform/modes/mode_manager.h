@@ -18,10 +18,13 @@ class Window;
 
 namespace velquin {
 
+class Conversation;
+class ConversationMode;
 class Display;
 struct ScreenSize;
 class MenuMode;
 class PlayMode;
+class TextWriter;
 
 class ModeManager {
   public:
@@ -46,6 +49,10 @@ class ModeManager {
     MenuMode* OpenMenu(const char* name, const void* params);
     // Appended and made active; null, making nothing, while a play mode exists.
     PlayMode* OpenPlayMode();
+    // Appended and made active, showing the conversation from the start entry
+    // in the font (null: the default font).
+    ConversationMode* OpenConversation(const Conversation* conversation, uint32_t startId,
+                                       TextWriter* font);
 
     MenuMode* FindMenu(std::string_view name) const;
     void CloseMode(GameMode* mode);

@@ -41,6 +41,15 @@ uint32_t FontTable::CreateFont(const char* fontName) {
     return Add(std::move(entry));
 }
 
+bool FontTable::HoldsWriter(const TextWriter* writer) const {
+    for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        if (writer != nullptr && WriterOf(Get(handle)) == writer) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TextWriter* GetDefaultFontWriter() {
     const char* fontName = services::GetStringVariable(kSettingsScope, "DefaultFont");
     FontTable* fonts = FontTables();

@@ -30,6 +30,8 @@ class FontTable : public UnsavedTableOf<FontEntry> {
     // A new entry, initialised with the name when there is one; every call
     // adds an entry. Returns its handle.
     uint32_t CreateFont(const char* name);
+    // Whether an entry of the table holds exactly that writer.
+    bool HoldsWriter(const TextWriter* writer) const;
 };
 
 // The program's font table; null before start-up and after shut-down.

@@ -9,6 +9,7 @@
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/services/table/program_services.h"
+#include "program/text/conversations/conversation_manager.h"
 #include "program/world/animations/animation_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/inventory/inventory_table.h"
@@ -117,6 +118,7 @@ PlayMode::~PlayMode() {
     const AnimationTable* animations = animations_.get();
     {
         Context context(*this);
+        DeleteAllConversations();
         pictures_->Clear();
         DeleteTables();
         plugins_.Clear();

@@ -17,6 +17,7 @@
 #include "os/system/debug_log.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
+#include "program/text/conversations/conversation_manager.h"
 #include "program/world/animations/animation_table.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/inventory/inventory_table.h"
@@ -375,6 +376,7 @@ bool TakeWorld(PlayMode& play, const WorldSections& world, const WorldSections& 
 // Replaces the running world with the checked save, showing each step.
 bool RebuildWorld(PlayMode& play, SpareWorld& spare, LoadScreen* screen) {
     ProgramState& program = Program();
+    DeleteAllConversations();
     // The saved world's handles name other maps: the next step shows
     // whatever map is asked for afresh.
     program.shownMap = 0;

@@ -1,0 +1,225 @@
+// The sample town's crier talked to in the real program, in a window: its
+// conversation shows a face, pages of a long line, a named line and a list of
+// five answers, and the answers chosen change the town through the Townsfolk
+// plug-in: one sets the game variable that brings the night, one calls the
+// function that lights the lamps.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/game_window_fixture.h"
+
+namespace velquin::testing {
+namespace {
+
+// Colours of the sample's art: Mira's hood (sample/art/faces/mira.png), Tomas's
+// beard (tomas.png), the text ("TextRed", "TextGreen", "TextBlue" of the
+// variable plug-in), the answer marker and the arrows (sample/art/menu/).
+constexpr int kHood[3] = {138, 42, 30};
+constexpr int kBeard[3] = {216, 216, 208};
+constexpr int kText[3] = {255, 248, 220};
+constexpr int kMarker[3] = {255, 120, 40};
+constexpr int kArrow[3] = {240, 200, 80};
+
+// Where the text box sits in the frame (bottom, 96 high), the place of a face
+// at its left, and the corner where the down arrow is drawn.
+struct FrameRect {
+    int left, top, right, bottom;
+};
+constexpr FrameRect kBox{0, kFrameHeight - 100, kFrameWidth, kFrameHeight};
+constexpr FrameRect kFace{0, kFrameHeight - 100, 100, kFrameHeight};
+constexpr FrameRect kDownArrowCorner{kFrameWidth - 60, kFrameHeight - 24, kFrameWidth,
+                                     kFrameHeight};
+// A spot of the map above the box, where a tint shows.
+constexpr int kMapX = kFrameWidth / 2;
+constexpr int kMapY = kFrameHeight / 4;
+
+// A frame's pixels inside a rectangle, photographed from the screen.
+struct Region {
+    std::vector<unsigned char> rgb;
+    int count(const int (&colour)[3]) const {
+        int found = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (NearColour(&rgb[i], colour)) {
+                ++found;
+            }
+        }
+        return found;
+    }
+};
+
+Region RegionOf(const RgbPicture& screen, const Geometry& window, const FrameRect& rect) {
+    const Geometry shown{0, 0, window.width, window.height};
+    Region region;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const unsigned char* pixel = FramePixel(screen, window, shown, x, y);
+            region.rgb.insert(region.rgb.end(), pixel, pixel + 3);
+        }
+    }
+    return region;
+}
+
+// The mean height in the frame of the marker's pixels in the box; -1 without any.
+double MarkerHeight(const RgbPicture& screen, const Geometry& window) {
+    const Region box = RegionOf(screen, window, kBox);
+    const int width = kBox.right - kBox.left;
+    double sum = 0;
+    int found = 0;
+    for (size_t i = 0; i + 2 < box.rgb.size(); i += 3) {
+        if (NearColour(&box.rgb[i], kMarker)) {
+            sum += kBox.top + static_cast<double>(i / 3 / width);
+            ++found;
+        }
+    }
+    return found > 0 ? sum / found : -1;
+}
+
+struct Colour {
+    int red, green, blue;
+};
+
+Colour MapColour(const RgbPicture& screen, const Geometry& window) {
+    const unsigned char* pixel =
+        FramePixel(screen, window, {0, 0, window.width, window.height}, kMapX, kMapY);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+// What the box shows in one state of the conversation: which face, whether
+// there is text, the marker and the arrow.
+struct BoxShows {
+    bool hood = false;
+    bool beard = false;
+    bool text = false;
+    bool marker = false;
+    bool downArrow = false;
+};
+
+BoxShows WhatTheBoxShows(const RgbPicture& screen, const Geometry& window) {
+    const Region face = RegionOf(screen, window, kFace);
+    const Region box = RegionOf(screen, window, kBox);
+    return {.hood = face.count(kHood) > 40,
+            .beard = face.count(kBeard) > 40,
+            .text = box.count(kText) > 40,
+            .marker = box.count(kMarker) > 10,
+            .downArrow = RegionOf(screen, window, kDownArrowCorner).count(kArrow) > 10};
+}
+
+::testing::AssertionResult Shows(const BoxShows& seen, const BoxShows& expected) {
+    const auto mark = [](bool on) { return on ? "yes" : "no"; };
+    if (seen.hood == expected.hood && seen.beard == expected.beard && seen.text == expected.text &&
+        seen.marker == expected.marker && seen.downArrow == expected.downArrow) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the box shows hood " << mark(seen.hood) << ", beard " << mark(seen.beard)
+           << ", text " << mark(seen.text) << ", marker " << mark(seen.marker) << ", down arrow "
+           << mark(seen.downArrow);
+}
+
+class ConversationWindowTest : public GameWindowTest {
+  protected:
+    // Types the key, then waits until the box shows what is expected.
+    ::testing::AssertionResult PressAndSee(const std::string& key, const BoxShows& expected) {
+        Press(key);
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            return Shows(WhatTheBoxShows(screen, window), expected);
+        });
+    }
+
+    // Types the key until the marker stands lower than `above` in the box.
+    ::testing::AssertionResult PressAndSeeTheMarkerBelow(const std::string& key, double above) {
+        Press(key);
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            const double height = MarkerHeight(screen, window);
+            if (height > above) {
+                return ::testing::AssertionSuccess();
+            }
+            return ::testing::AssertionFailure() << "the marker is at " << height;
+        });
+    }
+
+    double MarkerHeightNow() { return MarkerHeight(Screenshot(), ClientGeometry()); }
+
+    // Photographs the map spot until `changed` accepts its colour.
+    template <typename Check>
+    ::testing::AssertionResult WaitForMapColour(Check changed) {
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            const Colour colour = MapColour(screen, window);
+            if (changed(colour)) {
+                return ::testing::AssertionSuccess();
+            }
+            return ::testing::AssertionFailure()
+                   << "the map shows " << colour.red << "," << colour.green << "," << colour.blue;
+        });
+    }
+
+    // From the crier's first line to the list of answers.
+    void TalkUpToTheAnswers() {
+        constexpr BoxShows kMira{.hood = true, .text = true};
+        ASSERT_TRUE(PressAndSee("space", kMira)) << "the crier's greeting";
+        const Region firstPage = RegionOf(Screenshot(), ClientGeometry(), kBox);
+        // The greeting is too long for one page: the next shows other words.
+        Press("space");
+        EXPECT_TRUE(WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            const BoxShows seen = WhatTheBoxShows(screen, window);
+            if (!Shows(seen, kMira)) {
+                return Shows(seen, kMira);
+            }
+            if (RegionOf(screen, window, kBox).rgb == firstPage.rgb) {
+                return ::testing::AssertionFailure() << "still the first page";
+            }
+            return ::testing::AssertionSuccess();
+        })) << "the greeting's second page";
+        ASSERT_TRUE(PressAndSee("space", {.text = true})) << "the watchman's named line";
+        ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's line";
+        ASSERT_TRUE(PressAndSee("space", {.text = true, .marker = true, .downArrow = true}))
+            << "five answers, three shown, with the down arrow";
+    }
+
+    // Moves the marker down `rows` answers and takes that answer.
+    void Choose(int rows) {
+        for (int row = 0; row < rows; ++row) {
+            const double height = MarkerHeightNow();
+            ASSERT_TRUE(PressAndSeeTheMarkerBelow("Down", height + 4)) << "row " << row + 1;
+        }
+        ASSERT_TRUE(PressAndSee("space", {.text = true})) << "the answer, said by the party";
+    }
+};
+
+TEST_F(ConversationWindowTest, TheCriersAnswersBringTheNightAndLightTheLamps) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    const Colour day = MapColour(Screenshot(), ClientGeometry());
+
+    // "Let night fall." sets the variable "TimeOfDay"; the crier, stepping
+    // under the conversation, turns it into a blue tint at once.
+    ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
+    ASSERT_NO_FATAL_FAILURE(Choose(2));
+    EXPECT_TRUE(WaitForMapColour([&](const Colour& now) {
+        return now.green <= day.green - 30 && now.blue >= day.blue + 10;
+    })) << "night did not fall";
+    ASSERT_TRUE(PressAndSee("space", {.hood = true, .text = true})) << "Mira's last words";
+    ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+    const Colour night = MapColour(Screenshot(), ClientGeometry());
+
+    // "Light the lamps, please." calls the plug-in's function itself.
+    ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
+    ASSERT_NO_FATAL_FAILURE(Choose(1));
+    EXPECT_TRUE(WaitForMapColour([&](const Colour& now) {
+        return now.red >= night.red + 30 && now.blue <= night.blue - 30;
+    })) << "the lamps were not lit";
+    ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's answer";
+    ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+
+    game_->Terminate();
+    int exitCode = -1;
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
+}  // namespace velquin::testing
