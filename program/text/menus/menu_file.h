@@ -13,7 +13,7 @@
 namespace velquin {
 
 struct MenuFileFont {
-    std::string name;  // the font's sprite set
+    std::string name;    // the font's sprite set
     int32_t option = 0;  // not 0: the writer's tinted flag
 };
 
