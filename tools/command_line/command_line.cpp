@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace velquin::tools {
 namespace {
@@ -88,6 +91,17 @@ double CommandLine::Number(std::string_view what, const std::string& text, doubl
 void CommandLine::Refuse(const std::string& reason) const {
     std::fprintf(stderr, "%s: %s\n%s", name_.c_str(), reason.c_str(), usage_.c_str());
     std::exit(2);
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path) {
+    std::ifstream input(path, std::ios::binary);
+    if (!input) {
+        std::cerr << path << ": cannot be read\n";
+        return std::nullopt;
+    }
+    std::ostringstream contents;
+    contents << input.rdbuf();
+    return std::move(contents).str();
 }
 
 }  // namespace velquin::tools

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +44,9 @@ class CommandLine {
     std::string usage_;
     std::vector<std::string> arguments_;
 };
+
+// The whole of an input file; nothing, with "<path>: cannot be read" on
+// standard error, when it does not open.
+std::optional<std::string> ReadInputFile(const std::string& path);
 
 }  // namespace velquin::tools

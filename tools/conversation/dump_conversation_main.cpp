@@ -1,9 +1,8 @@
 // dump_conversation <file>: prints a conversation file, binary of any version
 // or text, as the program reads it, with what the reader noted on standard
 // error.
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,11 @@ int main(int argc, char** argv) {
         "binary one, as the program reads them.\n");
     line.ExpectCount(1, 1);
     const std::string& path = line.Operand(0);
-    std::ifstream input(path, std::ios::binary);
-    if (!input) {
-        std::cerr << path << ": cannot be read\n";
+    const std::optional<std::string> contents = velquin::tools::ReadInputFile(path);
+    if (!contents) {
         return 1;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(input),
-                                     std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes(contents->begin(), contents->end());
     const bool text = velquin::Conversation::IsTextFileName(path);
     velquin::Conversation conversation;
     const os::DebugLogCapture log;

@@ -2,7 +2,7 @@
 // (version 6) from its readable source.
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "tools/command_line/command_line.h"
 #include "tools/conversation/conversation_file_writer.h"
@@ -19,17 +19,14 @@ int main(int argc, char** argv) {
     line.ExpectCount(2, 2);
     const std::string& sourcePath = line.Operand(0);
     const std::string& filePath = line.Operand(1);
-    std::ifstream input(sourcePath, std::ios::binary);
-    if (!input) {
-        std::cerr << sourcePath << ": cannot be read\n";
+    const std::optional<std::string> source = velquin::tools::ReadInputFile(sourcePath);
+    if (!source) {
         return 1;
     }
-    std::ostringstream source;
-    source << input.rdbuf();
     velquin::Conversation conversation;
     std::string error;
     std::optional<std::vector<uint8_t>> bytes;
-    if (velquin::tools::ParseConversationSource(source.str(), conversation, error)) {
+    if (velquin::tools::ParseConversationSource(*source, conversation, error)) {
         bytes = velquin::tools::EncodeConversationFile(conversation, error);
     }
     if (!bytes) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "tools/command_line/command_line.h"
 #include "tools/inventory/item_source.h"
@@ -15,15 +15,12 @@ int main(int argc, char** argv) {
     line.ExpectCount(2, 2);
     const std::string& sourcePath = line.Operand(0);
     const std::string& tablePath = line.Operand(1);
-    std::ifstream input(sourcePath, std::ios::binary);
-    if (!input) {
-        std::cerr << sourcePath << ": cannot be read\n";
+    const std::optional<std::string> source = velquin::tools::ReadInputFile(sourcePath);
+    if (!source) {
         return 1;
     }
-    std::ostringstream source;
-    source << input.rdbuf();
     std::string error;
-    const auto records = velquin::tools::ParseItemSource(source.str(), error);
+    const auto records = velquin::tools::ParseItemSource(*source, error);
     const auto bytes = records ? velquin::tools::EncodeItemTable(*records, error) : std::nullopt;
     if (!bytes) {
         std::cerr << sourcePath << ": " << error << "\n";

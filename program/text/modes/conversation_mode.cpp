@@ -111,17 +111,7 @@ ConversationMode::~ConversationMode() {
         images_.reset();
         animations_.reset();
     }
-    // A context saved while this mode's tables were current may have held them.
-    WorldTables& current = CurrentWorldTables();
-    if (current.names == names) {
-        current.names = nullptr;
-    }
-    if (current.images == images) {
-        current.images = nullptr;
-    }
-    if (current.animations == animations) {
-        current.animations = nullptr;
-    }
+    ForgetCurrentTables(names, images, animations);
     ReleaseSpriteCache();
     ReleaseModeManager();
 }

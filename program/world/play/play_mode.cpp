@@ -123,17 +123,7 @@ PlayMode::~PlayMode() {
         DeleteTables();
         plugins_.Clear();
     }
-    // The context saved before may have held the deleted tables.
-    WorldTables& current = CurrentWorldTables();
-    if (current.names == names) {
-        current.names = nullptr;
-    }
-    if (current.images == images) {
-        current.images = nullptr;
-    }
-    if (current.animations == animations) {
-        current.animations = nullptr;
-    }
+    ForgetCurrentTables(names, images, animations);
     statusBar_.reset();
     art_.reset();
     ReleaseSpriteCache();

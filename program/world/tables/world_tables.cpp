@@ -53,6 +53,20 @@ void PopTableContext() {
     stack.pop_back();
 }
 
+void ForgetCurrentTables(const NameTable* names, const ImageTable* images,
+                         const AnimationTable* animations) {
+    WorldTables& current = CurrentWorldTables();
+    if (current.names == names) {
+        current.names = nullptr;
+    }
+    if (current.images == images) {
+        current.images = nullptr;
+    }
+    if (current.animations == animations) {
+        current.animations = nullptr;
+    }
+}
+
 PlayModeTablesScope::PlayModeTablesScope() {
     if (PlayModeIsInTheBackground()) {
         saved_ = CurrentWorldTables();

@@ -42,6 +42,11 @@ void PushTableContext();
 // Makes the three tables saved last current again; nothing on an empty stack.
 void PopTableContext();
 
+// Called by a mode that has deleted its own tables: a context popped since
+// may have made them current again, and those references are cleared.
+void ForgetCurrentTables(const NameTable* names, const ImageTable* images,
+                         const AnimationTable* animations);
+
 // The object swap: while it lives, the play mode's tables are current when a
 // play mode exists and is not the active mode; otherwise the current tables
 // stay as they are. The services that reach world objects from menus and
