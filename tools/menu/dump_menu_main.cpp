@@ -1,8 +1,7 @@
 // dump_menu <file>: prints a menu file of any version as the program reads
 // it, or the reader's reason for refusing it on standard error.
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,11 @@ int main(int argc, char** argv) {
         "Prints a menu file of any version field by field, as the program reads it.\n");
     line.ExpectCount(1, 1);
     const std::string& path = line.Operand(0);
-    std::ifstream input(path, std::ios::binary);
-    if (!input) {
-        std::cerr << path << ": cannot be read\n";
+    const std::optional<std::string> contents = velquin::tools::ReadInputFile(path);
+    if (!contents) {
         return 1;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(input),
-                                     std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes(contents->begin(), contents->end());
     const os::DebugLogCapture log;
     const std::optional<velquin::MenuFile> menu = velquin::ReadMenuFile(bytes, path);
     for (const std::string& note : log.Lines()) {

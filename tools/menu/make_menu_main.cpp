@@ -2,7 +2,7 @@
 // the source asks for it) from its readable source.
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "tools/command_line/command_line.h"
 #include "tools/menu/menu_file_writer.h"
@@ -19,17 +19,14 @@ int main(int argc, char** argv) {
     line.ExpectCount(2, 2);
     const std::string& sourcePath = line.Operand(0);
     const std::string& filePath = line.Operand(1);
-    std::ifstream input(sourcePath, std::ios::binary);
-    if (!input) {
-        std::cerr << sourcePath << ": cannot be read\n";
+    const std::optional<std::string> source = velquin::tools::ReadInputFile(sourcePath);
+    if (!source) {
         return 1;
     }
-    std::ostringstream source;
-    source << input.rdbuf();
     velquin::MenuFile menu;
     std::string error;
     std::optional<std::vector<uint8_t>> bytes;
-    if (velquin::tools::ParseMenuSource(source.str(), menu, error)) {
+    if (velquin::tools::ParseMenuSource(*source, menu, error)) {
         bytes = velquin::tools::EncodeMenuFile(menu, menu.version, error);
     }
     if (!bytes) {
