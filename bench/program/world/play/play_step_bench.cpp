@@ -5,13 +5,22 @@
 // a flat array of the same rectangles. The cost per object shows whether the
 // step stays linear; a summary line after the runs gives the step's cost per
 // object at the largest size over that at the smallest.
+//
+// The machine these run on is shared, and its speed changes from one moment
+// to the next. So the step's cost is the median over short batches of steps,
+// each batch the same number of object steps at every size, taken after the
+// world has warmed up; and unless asked otherwise the repetitions of all
+// sizes run in a shuffled order, so that a slow spell falls on any size
+// alike. Each repetition builds its world afresh, in the same way.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -94,10 +103,49 @@ class PlayWorld {
     CurrentObjects objects_;
 };
 
-void SetPerObject(benchmark::State& state) {
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Object steps per timed batch: two steps at 10,000 objects, 200 at 100, so
+// that every size's batches last alike.
+constexpr int64_t kObjectStepsPerBatch = 20000;
+// Batches run before the timing starts, at least one and at least this long:
+// the world's grids, lists and caches reach the state they keep from step to
+// step.
+constexpr double kWarmUpSeconds = 0.05;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the benchmark's iterations one step each, timing them in batches; the
+// counter is the median batch's cost per object step, in nanoseconds.
+template <typename Run>
+void TimePerObject(benchmark::State& state, Run&& run) {
+    const int64_t objects = state.range(0);
+    const int64_t batch = std::max<int64_t>(1, kObjectStepsPerBatch / objects);
+    const Clock::time_point warmUp = Clock::now();
+    do {
+        for (int64_t done = 0; done < batch; ++done) {
+            run();
+        }
+    } while (SecondsSince(warmUp) < kWarmUpSeconds);
+    std::vector<double> perObject;
+    int64_t inBatch = 0;
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        run();
+        if (++inBatch == batch) {
+            perObject.push_back(SecondsSince(start) * 1e9 / double(batch * objects));
+            inBatch = 0;
+            start = Clock::now();
+        }
+    }
+    if (perObject.empty()) {
+        return;
+    }
+    const auto middle = perObject.begin() + std::ptrdiff_t(perObject.size() / 2);
+    std::nth_element(perObject.begin(), middle, perObject.end());
+    state.counters["ns_per_object"] = *middle;
 }
 
 // Seconds per run, over at least three runs and a tenth of a second.
@@ -116,10 +164,7 @@ double SecondsPerRun(Run&& run) {
 
 void BM_PlayStep(benchmark::State& state) {
     PlayWorld world(state.range(0));
-    for (auto _ : state) {
-        world.Step();
-    }
-    SetPerObject(state);
+    TimePerObject(state, [&] { world.Step(); });
     const double step = SecondsPerRun([&] { world.Step(); });
     const double bruteForce = SecondsPerRun([&] { world.BruteForceCalls(); });
     state.counters["ratio_to_brute_force"] = step / bruteForce;
@@ -127,10 +172,7 @@ void BM_PlayStep(benchmark::State& state) {
 
 void BM_BruteForceCalls(benchmark::State& state) {
     PlayWorld world(state.range(0));
-    for (auto _ : state) {
-        world.BruteForceCalls();
-    }
-    SetPerObject(state);
+    TimePerObject(state, [&] { world.BruteForceCalls(); });
 }
 
 BENCHMARK(BM_PlayStep)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000);
@@ -152,8 +194,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
             const auto perObject = run.counters.find("ns_per_object");
             if (run.run_name.function_name == "BM_PlayStep" && (single || median) &&
                 perObject != run.counters.end()) {
-                // The counter holds seconds per object.
-                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value * 1e9;
+                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value;
             }
         }
     }
@@ -180,6 +221,18 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace velquin
 
 int main(int argc, char** argv) {
+    // Shuffled repetitions unless the command line chooses.
+    std::vector<char*> args(argv, argv + argc);
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+    });
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!chosen) {
+        args.insert(args.begin() + 1, interleave);
+    }
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
