@@ -7,15 +7,15 @@
 // object at the largest size over that at the smallest.
 //
 // The machine these run on is shared, and its speed changes from one moment
-// to the next. So the step's cost is the median over short batches of steps,
-// each batch the same number of object steps at every size, taken after the
-// world has warmed up; and unless asked otherwise the repetitions of all
-// sizes run in a shuffled order, so that a slow spell falls on any size
-// alike. Each repetition builds its world afresh, in the same way.
+// to the next. So the step's cost is the processor time (not the time passed)
+// of the median among short batches of steps, each batch the same number of
+// object steps at every size, taken after the world has warmed up; and unless
+// asked otherwise the repetitions of all sizes run in a shuffled order, so
+// that a slow spell falls on any size alike. Each repetition builds its world
+// afresh, in the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/program/world/collision/brute_force.h"
@@ -111,33 +112,36 @@ constexpr int64_t kObjectStepsPerBatch = 20000;
 // step.
 constexpr double kWarmUpSeconds = 0.05;
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Seconds of processor time this thread has used: time that other programs
+// take the core away from the step is not the step's cost.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Runs the benchmark's iterations one step each, timing them in batches; the
-// counter is the median batch's cost per object step, in nanoseconds.
+// counter is the median batch's processor time per object step, in
+// nanoseconds.
 template <typename Run>
 void TimePerObject(benchmark::State& state, Run&& run) {
     const int64_t objects = state.range(0);
     const int64_t batch = std::max<int64_t>(1, kObjectStepsPerBatch / objects);
-    const Clock::time_point warmUp = Clock::now();
+    const double warmUp = ThreadSeconds();
     do {
         for (int64_t done = 0; done < batch; ++done) {
             run();
         }
-    } while (SecondsSince(warmUp) < kWarmUpSeconds);
+    } while (ThreadSeconds() - warmUp < kWarmUpSeconds);
     std::vector<double> perObject;
     int64_t inBatch = 0;
-    Clock::time_point start = Clock::now();
+    double start = ThreadSeconds();
     for (auto _ : state) {
         run();
         if (++inBatch == batch) {
-            perObject.push_back(SecondsSince(start) * 1e9 / double(batch * objects));
+            perObject.push_back((ThreadSeconds() - start) * 1e9 / double(batch * objects));
             inBatch = 0;
-            start = Clock::now();
+            start = ThreadSeconds();
         }
     }
     if (perObject.empty()) {
@@ -148,18 +152,18 @@ void TimePerObject(benchmark::State& state, Run&& run) {
     state.counters["ns_per_object"] = *middle;
 }
 
-// Seconds per run, over at least three runs and a tenth of a second.
+// Processor seconds per run, over at least three runs and a tenth of a second.
 template <typename Run>
 double SecondsPerRun(Run&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> elapsed{0};
+    const double start = ThreadSeconds();
+    double elapsed = 0;
     int runs = 0;
-    while (runs < 3 || elapsed.count() < 0.1) {
+    while (runs < 3 || elapsed < 0.1) {
         run();
         ++runs;
-        elapsed = std::chrono::steady_clock::now() - start;
+        elapsed = ThreadSeconds() - start;
     }
-    return elapsed.count() / runs;
+    return elapsed / runs;
 }
 
 void BM_PlayStep(benchmark::State& state) {
