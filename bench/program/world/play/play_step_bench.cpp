@@ -9,10 +9,11 @@
 // The machine these run on is shared, and its speed changes from one moment
 // to the next. So the step's cost is the processor time (not the time passed)
 // of the median among short batches of steps, each batch the same number of
-// object steps at every size, taken after the world has warmed up; and unless
-// asked otherwise the repetitions of all sizes run in a shuffled order, so
-// that a slow spell falls on any size alike. Each repetition builds its world
-// afresh, in the same way.
+// object steps at every size, taken after the world has warmed up and scaled
+// by the core's speed just then, as a fixed run of arithmetic measures it;
+// and unless asked otherwise the repetitions of all sizes run in a shuffled
+// order, so that a slow spell falls on any size alike. Each repetition builds
+// its world afresh, in the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,12 +121,42 @@ double ThreadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Runs the benchmark's iterations one step each, timing them in batches; the
-// counter is the median batch's processor time per object step, in
-// nanoseconds.
+// A fixed run of arithmetic that stays in the core's registers: its time
+// follows the speed at which the shared machine runs this core just then.
+double ProbeSeconds() {
+    constexpr int kRounds = 20000;
+    const double start = ThreadSeconds();
+    uint64_t value = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        value ^= value << 13;
+        value ^= value >> 7;
+        value ^= value << 17;
+        benchmark::DoNotOptimize(value);
+    }
+    return ThreadSeconds() - start;
+}
+
+// The probe's usual time: the median of many runs, taken once.
+double UsualProbeSeconds() {
+    static const double usual = [] {
+        std::vector<double> runs(201);
+        for (double& each : runs) {
+            each = ProbeSeconds();
+        }
+        std::nth_element(runs.begin(), runs.begin() + 100, runs.end());
+        return runs[100];
+    }();
+    return usual;
+}
+
+// Runs the benchmark's iterations one step each, timing them in batches and
+// the probe after each batch; the counter is the median batch's processor
+// time per object step, in nanoseconds at the core's usual speed (the batch's
+// time over the probe's just after it, times the probe's usual time).
 template <typename Run>
 void TimePerObject(benchmark::State& state, Run&& run) {
     const int64_t objects = state.range(0);
+    const double usualProbe = UsualProbeSeconds();
     const int64_t batch = std::max<int64_t>(1, kObjectStepsPerBatch / objects);
     const double warmUp = ThreadSeconds();
     do {
@@ -139,7 +170,9 @@ void TimePerObject(benchmark::State& state, Run&& run) {
     for (auto _ : state) {
         run();
         if (++inBatch == batch) {
-            perObject.push_back((ThreadSeconds() - start) * 1e9 / double(batch * objects));
+            const double seconds = ThreadSeconds() - start;
+            const double speed = usualProbe / ProbeSeconds();
+            perObject.push_back(seconds * speed * 1e9 / double(batch * objects));
             inBatch = 0;
             start = ThreadSeconds();
         }
