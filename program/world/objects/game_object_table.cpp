@@ -210,18 +210,42 @@ GameObject* GameObjectTable::Create(const char* createExport, const CreateParam*
     return watch.Alive() ? record : nullptr;
 }
 
+// Asks for what the objects a few handles on will read in their turn: with
+// thousands of objects, a record and the blocks it points to have left the
+// core's cache since the last pass. Records first, and the blocks of records
+// asked for some turns ago, whose pointers have arrived by now.
+void GameObjectTable::PrefetchAhead(uint32_t handle) const {
+    static constexpr uint32_t kRecordsAhead = 8;
+    static constexpr uint32_t kBlocksAhead = 4;
+    if (const GameObject* record = Get(handle + kRecordsAhead)) {
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + sizeof(GameObject) - 1);
+    }
+    const GameObject* record = Get(handle + kBlocksAhead);
+    if (record == nullptr) {
+        return;
+    }
+    __builtin_prefetch(record->privateData);
+    // Every collision test reads the class names of the tester and of what it meets.
+    if (const NameTable* names = CurrentWorldTables().names) {
+        __builtin_prefetch(names->Get(record->className));
+    }
+}
+
 void GameObjectTable::Update() {
     PlayModeTablesScope scope;
     if (collisions_ != nullptr) {
         collisions_->ClearAll();
     }
     for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        PrefetchAhead(handle);
         if (GameObject* record = Get(handle)) {
             record->fresh = 0;
             CallMessageHandler(record, msg::kCollisionRect, 0, 0);
         }
     }
     for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+        PrefetchAhead(handle);
         GameObject* record = Get(handle);
         if (record == nullptr) {
             continue;

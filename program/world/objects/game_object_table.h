@@ -66,6 +66,7 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     void DiscardLoadedEntry(GameObject* entry) override;
 
   private:
+    void PrefetchAhead(uint32_t handle) const;
     bool NameMatches(uint32_t name, const char* filter) const;
     // Looks the four handlers up by the export names the record holds.
     void BindHandlers(GameObject& record);

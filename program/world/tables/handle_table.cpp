@@ -9,10 +9,6 @@ HandleTable::HandleTable() {
     Resize(kInitialCapacity);
 }
 
-void* HandleTable::EntryAt(uint32_t handle) const {
-    return handle != 0 && handle < capacity_ ? entries_[handle] : nullptr;
-}
-
 uint32_t HandleTable::AddEntry(void* entry) {
     if (entry == nullptr) {
         return 0;

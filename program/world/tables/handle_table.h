@@ -71,7 +71,10 @@ class HandleTable {
     // The new handle, or 0 when nothing was added.
     uint32_t AddEntry(void* entry);
     // Null for an empty handle and for a handle outside 1 to capacity - 1.
-    void* EntryAt(uint32_t handle) const;
+    // Inline: the world step looks up every object several times.
+    void* EntryAt(uint32_t handle) const {
+        return handle != 0 && handle < capacity_ ? entries_[handle] : nullptr;
+    }
 
   private:
     // What each kind supplies (through HandleTableOf).

@@ -5,15 +5,26 @@
 // a flat array of the same rectangles. The cost per object shows whether the
 // step stays linear; a summary line after the runs gives the step's cost per
 // object at the largest size over that at the smallest.
+//
+// The machine these run on is shared, and its speed changes from one moment
+// to the next. So the step's cost is the processor time (not the time passed)
+// of the median among short batches of steps, each batch the same number of
+// object steps at every size, taken after the world has warmed up and scaled
+// by the core's speed just then, as a fixed run of arithmetic measures it;
+// and unless asked otherwise the repetitions of all sizes run in a shuffled
+// order, so that a slow spell falls on any size alike. Each repetition builds
+// its world afresh, in the same way.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/program/world/collision/brute_force.h"
@@ -94,32 +105,103 @@ class PlayWorld {
     CurrentObjects objects_;
 };
 
-void SetPerObject(benchmark::State& state) {
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Object steps per timed batch: two steps at 10,000 objects, 200 at 100, so
+// that every size's batches last alike.
+constexpr int64_t kObjectStepsPerBatch = 20000;
+// Batches run before the timing starts, at least one and at least this long:
+// the world's grids, lists and caches reach the state they keep from step to
+// step.
+constexpr double kWarmUpSeconds = 0.05;
+
+// Seconds of processor time this thread has used: time that other programs
+// take the core away from the step is not the step's cost.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Seconds per run, over at least three runs and a tenth of a second.
+// A fixed run of arithmetic that stays in the core's registers: its time
+// follows the speed at which the shared machine runs this core just then.
+double ProbeSeconds() {
+    constexpr int kRounds = 20000;
+    const double start = ThreadSeconds();
+    uint64_t value = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        value ^= value << 13;
+        value ^= value >> 7;
+        value ^= value << 17;
+        benchmark::DoNotOptimize(value);
+    }
+    return ThreadSeconds() - start;
+}
+
+// The probe's usual time: the median of many runs, taken once.
+double UsualProbeSeconds() {
+    static const double usual = [] {
+        std::vector<double> runs(201);
+        for (double& each : runs) {
+            each = ProbeSeconds();
+        }
+        std::nth_element(runs.begin(), runs.begin() + 100, runs.end());
+        return runs[100];
+    }();
+    return usual;
+}
+
+// Runs the benchmark's iterations one step each, timing them in batches and
+// the probe after each batch; the counter is the median batch's processor
+// time per object step, in nanoseconds at the core's usual speed (the batch's
+// time over the probe's just after it, times the probe's usual time).
+template <typename Run>
+void TimePerObject(benchmark::State& state, Run&& run) {
+    const int64_t objects = state.range(0);
+    const double usualProbe = UsualProbeSeconds();
+    const int64_t batch = std::max<int64_t>(1, kObjectStepsPerBatch / objects);
+    const double warmUp = ThreadSeconds();
+    do {
+        for (int64_t done = 0; done < batch; ++done) {
+            run();
+        }
+    } while (ThreadSeconds() - warmUp < kWarmUpSeconds);
+    std::vector<double> perObject;
+    int64_t inBatch = 0;
+    double start = ThreadSeconds();
+    for (auto _ : state) {
+        run();
+        if (++inBatch == batch) {
+            const double seconds = ThreadSeconds() - start;
+            const double speed = usualProbe / ProbeSeconds();
+            perObject.push_back(seconds * speed * 1e9 / double(batch * objects));
+            inBatch = 0;
+            start = ThreadSeconds();
+        }
+    }
+    if (perObject.empty()) {
+        return;
+    }
+    const auto middle = perObject.begin() + std::ptrdiff_t(perObject.size() / 2);
+    std::nth_element(perObject.begin(), middle, perObject.end());
+    state.counters["ns_per_object"] = *middle;
+}
+
+// Processor seconds per run, over at least three runs and a tenth of a second.
 template <typename Run>
 double SecondsPerRun(Run&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> elapsed{0};
+    const double start = ThreadSeconds();
+    double elapsed = 0;
     int runs = 0;
-    while (runs < 3 || elapsed.count() < 0.1) {
+    while (runs < 3 || elapsed < 0.1) {
         run();
         ++runs;
-        elapsed = std::chrono::steady_clock::now() - start;
+        elapsed = ThreadSeconds() - start;
     }
-    return elapsed.count() / runs;
+    return elapsed / runs;
 }
 
 void BM_PlayStep(benchmark::State& state) {
     PlayWorld world(state.range(0));
-    for (auto _ : state) {
-        world.Step();
-    }
-    SetPerObject(state);
+    TimePerObject(state, [&] { world.Step(); });
     const double step = SecondsPerRun([&] { world.Step(); });
     const double bruteForce = SecondsPerRun([&] { world.BruteForceCalls(); });
     state.counters["ratio_to_brute_force"] = step / bruteForce;
@@ -127,10 +209,7 @@ void BM_PlayStep(benchmark::State& state) {
 
 void BM_BruteForceCalls(benchmark::State& state) {
     PlayWorld world(state.range(0));
-    for (auto _ : state) {
-        world.BruteForceCalls();
-    }
-    SetPerObject(state);
+    TimePerObject(state, [&] { world.BruteForceCalls(); });
 }
 
 BENCHMARK(BM_PlayStep)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000);
@@ -152,8 +231,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
             const auto perObject = run.counters.find("ns_per_object");
             if (run.run_name.function_name == "BM_PlayStep" && (single || median) &&
                 perObject != run.counters.end()) {
-                // The counter holds seconds per object.
-                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value * 1e9;
+                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value;
             }
         }
     }
@@ -180,6 +258,18 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace velquin
 
 int main(int argc, char** argv) {
+    // Shuffled repetitions unless the command line chooses.
+    std::vector<char*> args(argv, argv + argc);
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+    });
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!chosen) {
+        args.insert(args.begin() + 1, interleave);
+    }
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
