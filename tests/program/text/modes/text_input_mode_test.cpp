@@ -3,8 +3,8 @@
 // ends it, escape puts the line back; the done flag is set when the mode is
 // deleted.
 #include <array>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "tests/program/text/modes/box_mode_fixture.h"
 
@@ -63,7 +63,8 @@ TEST_F(TextInputModeTest, EscapePutsBackTheLineAsItWasWhenTheInputStarted) {
     };
     for (const Case& c : {Case{"", "abc"}, Case{"Ann", "\b\bbel"}}) {
         SCOPED_TRACE(c.before);
-        std::strcpy(buffer_.data(), c.before);
+        buffer_ = {};
+        std::string_view(c.before).copy(buffer_.data(), buffer_.size() - 1);
         TextInputMode* input = OpenInput(10);
         Type(c.typed);
         ASSERT_NE(Line(), c.before);
