@@ -43,6 +43,14 @@ int ModeManagerUseCount() {
     return Instance().Users();
 }
 
+ModeManager& ProgramModeManager() {
+    ProgramState& program = Program();
+    if (program.modeManager == nullptr) {
+        program.modeManager = AcquireModeManager(nullptr, nullptr);
+    }
+    return *program.modeManager;
+}
+
 Display* ProgramModeDisplay() {
     ModeManager* modes = Program().modeManager;
     return modes != nullptr ? modes->ModeDisplay() : nullptr;

@@ -19,11 +19,14 @@ class Window;
 namespace velquin {
 
 class Conversation;
+class ChoiceBox;
 class ConversationMode;
 class Display;
 struct ScreenSize;
 class MenuMode;
+class NoticeMode;
 class PlayMode;
+class TextInputMode;
 class TextWriter;
 
 class ModeManager {
@@ -53,8 +56,25 @@ class ModeManager {
     // in the font (null: the default font).
     ConversationMode* OpenConversation(const Conversation* conversation, uint32_t startId,
                                        TextWriter* font);
+    // Appended and made active: a line typed into the caller's buffer, which
+    // must hold maxLength characters and the terminator; the done flag (may
+    // be null) becomes 1 when the mode is deleted. No face when null.
+    TextInputMode* OpenTextInput(const char* prompt, char* buffer, int32_t maxLength, uint8_t* done,
+                                 const char* face);
+    // Appended and made active: the question and a row of `count` answers;
+    // the result (may be null) receives 1 to count, or -1 when cancelled.
+    ChoiceBox* OpenChoiceBox(const char* question, int32_t count, const char* const* choices,
+                             int32_t* result, const char* face);
+    // Appended and made active: the text (cut to 254 characters) until
+    // player 0 presses ATTACK1; null font: the default font.
+    NoticeMode* OpenNotice(const char* text, TextWriter* font);
+    // Appended but not made active: the text at the top of the screen for 7
+    // seconds.
+    NoticeMode* OpenTimedNotice(const char* text);
 
     MenuMode* FindMenu(std::string_view name) const;
+    // The oldest timed notice that is new or running; null when none is.
+    NoticeMode* FindTimedNotice() const;
     void CloseMode(GameMode* mode);
     bool Update();
     // The back display's picture onto the screen display, presented now.
@@ -83,6 +103,10 @@ class ModeManager {
     Display* screenDisplay_ = nullptr;
     Display* backDisplay_ = nullptr;
 };
+
+// The program's manager: the start-up's, or one acquired now for the program
+// without displays (the services make it on first use).
+ModeManager& ProgramModeManager();
 
 // The display every mode draws into, on which the program's fonts and text
 // boxes are built; null without a mode manager.

@@ -37,13 +37,6 @@ ConversationLine* FindEntry(const char* name, int32_t entry) {
                                    : nullptr;
 }
 
-// The writer of the font handle's entry; null for a handle without one.
-TextWriter* WriterOfHandle(uint32_t font) {
-    const FontTable* fonts = FontTables();
-    const FontEntry* entry = fonts != nullptr ? fonts->Get(font) : nullptr;
-    return entry != nullptr ? entry->writer.get() : nullptr;
-}
-
 }  // namespace
 
 Conversation* services::LoadConversation(const char* name, int32_t /*unused*/) {
@@ -59,12 +52,8 @@ void services::UnloadConversation(const char* name, int32_t /*unused*/) {
 void services::StartConversation(const char* name, int32_t startEntry, uint32_t font,
                                  int32_t /*unused*/) {
     Conversation* conversation = FindOrLoad(name);
-    ProgramState& program = Program();
-    if (program.modeManager == nullptr) {
-        program.modeManager = AcquireModeManager(nullptr, nullptr);
-    }
-    program.modeManager->OpenConversation(conversation, static_cast<uint32_t>(startEntry),
-                                          WriterOfHandle(font));
+    ProgramModeManager().OpenConversation(conversation, static_cast<uint32_t>(startEntry),
+                                          FontWriterOfHandle(font));
 }
 
 void services::SetConversationEntryEnabled(const char* name, int32_t entry, int32_t enabled) {

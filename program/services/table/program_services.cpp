@@ -71,6 +71,13 @@
     BUILT(SetConversationEntryEnabled) \
     BUILT(SetConversationEntryNext)    \
     BUILT(SetConversationEntryText)    \
+    BUILT(ShowTextInput)               \
+    BUILT(ShowChoiceBox)               \
+    BUILT(ShowMessageBox)              \
+    BUILT(ShowMessageBoxName)          \
+    BUILT(ShowNotice)                  \
+    BUILT(ShowNoticeName)              \
+    BUILT(CloseNotices)                \
     BUILT(SubstituteTextTags)          \
     BUILT(SetSpeaker)                  \
     BUILT(GetSpeaker)                  \

@@ -14,6 +14,7 @@
 #include "program/services/table/program_services.h"
 #include "program/text/conversations/conversation_manager.h"
 #include "program/text/conversations/tag_substitution.h"
+#include "program/text/modes/box_mode.h"
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_writer.h"
@@ -43,20 +44,6 @@ bool Triggered(int action) {
 
 static_assert(ConversationMode::kTextBufferSize == kTaggedTextSize,
               "texts are substituted in their own buffers");
-
-// Copies at most 254 characters, always terminated, and replaces the
-// substitution tags when there are any. The speaker is an object of the play
-// mode's world, whose names are not the mode's own: the tags are read with
-// the world's tables current.
-void CopyTagged(char (&buffer)[kTaggedTextSize], std::string_view text) {
-    const size_t length = std::min(text.size(), kTaggedTextSize - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    if (std::strchr(buffer, '%') != nullptr) {
-        const PlayModeTablesScope world;
-        SubstituteTextTags(buffer);
-    }
-}
 
 int32_t RowHeight(const TextWriter& font) {
     return font.GetLineHeight() * 3 / 2;
@@ -134,11 +121,7 @@ ConversationLine* ConversationMode::CurrentEntry() const {
 // A font given by the opener serves while the font table holds it; the
 // default font otherwise.
 TextWriter* ConversationMode::Font() const {
-    const FontTable* fonts = FontTables();
-    if (font_ != nullptr && fonts != nullptr && fonts->HoldsWriter(font_)) {
-        return font_;
-    }
-    return GetDefaultFontWriter();
+    return HeldOrDefaultWriter(font_);
 }
 
 // Taken by value: the function may delete the entry that named it.
@@ -233,7 +216,7 @@ bool ConversationMode::ListVisibleAnswers(const ConversationLine& choice) {
 }
 
 void ConversationMode::CopyText(const ConversationLine& entry) {
-    CopyTagged(text_, entry.GetText());
+    CopyTaggedText(text_, entry.GetText());
 }
 
 // Tried once each time an entry is shown, not in every frame. The cache
@@ -348,7 +331,7 @@ void ConversationMode::DrawChoice(TextWriter& font, int32_t textLeft, int32_t te
             DrawArrow(kMarker, textLeft, rowY);
         }
         char label[kTaggedTextSize];
-        CopyTagged(label, answer->GetText());
+        CopyTaggedText(label, answer->GetText());
         font.SetColor(-1, -1, -1);
         font.DrawMarkupText(label, textLeft + kLabelIndent, rowY,
                             box.right - box.left - kArrowInset, rowHeight + 1);

@@ -50,11 +50,24 @@ bool FontTable::HoldsWriter(const TextWriter* writer) const {
     return false;
 }
 
+TextWriter* FontWriterOfHandle(uint32_t font) {
+    const FontTable* fonts = FontTables();
+    return fonts != nullptr ? WriterOf(fonts->Get(font)) : nullptr;
+}
+
 TextWriter* GetDefaultFontWriter() {
     const char* fontName = services::GetStringVariable(kSettingsScope, "DefaultFont");
     FontTable* fonts = FontTables();
     return fontName != nullptr && fonts != nullptr ? WriterOf(fonts->FindByName(fontName))
                                                    : nullptr;
+}
+
+TextWriter* HeldOrDefaultWriter(TextWriter* writer) {
+    const FontTable* fonts = FontTables();
+    if (writer != nullptr && fonts != nullptr && fonts->HoldsWriter(writer)) {
+        return writer;
+    }
+    return GetDefaultFontWriter();
 }
 
 TextWriter* GetSmallFontWriter() {

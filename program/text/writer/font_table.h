@@ -37,9 +37,15 @@ class FontTable : public UnsavedTableOf<FontEntry> {
 // The program's font table; null before start-up and after shut-down.
 FontTable* FontTables();
 
+// The writer of the font handle's entry in the program's table; null for a
+// handle without one.
+TextWriter* FontWriterOfHandle(uint32_t font);
 // The writer of the entry named by the setting "DefaultFont"; null when the
 // setting is absent or no entry has that name.
 TextWriter* GetDefaultFontWriter();
+// The writer while an entry of the font table holds it, else the default
+// font's: a mode given a font keeps it only while no one deletes it.
+TextWriter* HeldOrDefaultWriter(TextWriter* writer);
 // The writer of the entry named by the setting "SmallFont", made on first
 // use; null when the setting is absent or there is no font table.
 TextWriter* GetSmallFontWriter();

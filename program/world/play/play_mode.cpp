@@ -191,6 +191,9 @@ void PlayMode::Calc() {
     if (IsActive() && input != nullptr && input->IsActionTriggered(action::kAutoLoad, 0)) {
         services::LoadGame(kAutoSaveName);
     }
+    if (IsActive() && input != nullptr && input->IsKeyReleased(kVersionKeyRow, 0)) {
+        services::ShowNotice(kVersionNotice, 1);
+    }
     clock_.RunDueSteps([this] { Step(); });
 }
 

@@ -35,6 +35,10 @@ class VariableTable;
 
 // The saved game that the AUTOLOAD action loads ("save\AutoSave.sav").
 inline constexpr const char* kAutoSaveName = "AutoSave";
+// Releasing the key "v" (its key-table row) shows the version as a timed
+// notice, in place of the notices shown before.
+inline constexpr int kVersionKeyRow = 53;
+inline constexpr const char* kVersionNotice = "Version 2.5";
 
 class PlayMode : public GameMode {
   public:

@@ -32,6 +32,7 @@
 #include "program/world/tables/world_tables.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/text/modes/conversation_tester/conversation_tester_exports.h"
+#include "tools/picture_io/png_files.h"
 
 namespace velquin::testing {
 
@@ -53,6 +54,19 @@ struct Shown {
 
 inline std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out << "(" << shown.id << ", " << shown.pageStart << ")";
+}
+
+// The screen as a PNG in the build's tests folder, for a person to look at.
+inline void WriteScreenPicture(Surface& screen, const std::string& name) {
+    tools::RgbPicture picture{screen.width, screen.height, {}};
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            uint8_t rgb[3];
+            screen.PixelToRgb(screen.GetPixelChecked(x, y), rgb[0], rgb[1], rgb[2]);
+            picture.rgb.insert(picture.rgb.end(), rgb, rgb + 3);
+        }
+    }
+    EXPECT_TRUE(tools::WritePng(std::string(VELQUIN_TEST_DIR) + "/" + name, picture));
 }
 
 // The ConversationTester plug-in's log lines since the last call.

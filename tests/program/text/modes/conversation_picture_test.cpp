@@ -44,18 +44,7 @@ class ConversationPictureTest : public ConversationModeTest {
         return *mode;
     }
 
-    void WritePicture(const std::string& name) {
-        Surface& screen = Screen();
-        tools::RgbPicture picture{screen.width, screen.height, {}};
-        for (int y = 0; y < screen.height; ++y) {
-            for (int x = 0; x < screen.width; ++x) {
-                uint8_t rgb[3];
-                screen.PixelToRgb(screen.GetPixelChecked(x, y), rgb[0], rgb[1], rgb[2]);
-                picture.rgb.insert(picture.rgb.end(), rgb, rgb + 3);
-            }
-        }
-        EXPECT_TRUE(tools::WritePng(std::string(VELQUIN_TEST_DIR) + "/" + name, picture));
-    }
+    void WritePicture(const std::string& name) { WriteScreenPicture(Screen(), name); }
 
     int CountColour(const Area& area, uint8_t red, uint8_t green, uint8_t blue) {
         const uint32_t colour = Screen().RgbToPixel(red, green, blue);

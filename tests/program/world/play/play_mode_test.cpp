@@ -3,6 +3,7 @@
 #include "os/input/keyboard.h"
 #include "program/main/service_tables.h"
 #include "program/platform/input/input_manager.h"
+#include "program/text/modes/notice_mode.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
@@ -143,6 +144,43 @@ TEST_F(PlayInputTest, UnderAMenuThePlayModeStepsWithoutPolling) {
     Frame(70);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"rect 31", "calc 31", "rect 31", "calc 31"}));
     EXPECT_TRUE(input_->IsKeyDown(kUpRow, 0));
+}
+
+// The key "v" released while the play mode is active shows the version in
+// place of the timed notices shown before; under a menu it shows nothing.
+TEST_F(PlayInputTest, ReleasingVShowsTheVersionInPlaceOfTheOtherNotices) {
+    constexpr uint32_t kVKey = 0x56;
+    auto timedNotices = [this] {
+        std::vector<std::string> texts;
+        for (const GameMode* mode : manager_->Modes()) {
+            if (mode->kind == kNoticeMode && mode->state != ModeState::Closed) {
+                texts.emplace_back(static_cast<const NoticeMode*>(mode)->Text());
+            }
+        }
+        return texts;
+    };
+    auto tapV = [this, &timedNotices] {
+        const std::vector<std::string> before = timedNotices();
+        os::RecordKeyEvent(kVKey, true);
+        os::RecordKeyEvent(kVKey, false);
+        // Seen down by one poll and released by the next, and then read by
+        // the next frame's Calc.
+        for (int frame = 0; frame < 4 && timedNotices() == before; ++frame) {
+            Frame(40);
+        }
+    };
+    OpenPlay();
+    auto* menu = new StubMenu(manager_->ModeDisplay());
+    manager_->AppendMode(menu, true);
+    manager_->OpenTimedNotice("Saved.");
+    Frame(0);
+    tapV();
+    EXPECT_EQ(timedNotices(), (std::vector<std::string>{"Saved."}));
+
+    manager_->CloseMode(menu);
+    tapV();
+    EXPECT_EQ(timedNotices(), (std::vector<std::string>{"Version 2.5"}));
+    EXPECT_EQ(manager_->ActiveMode(), CurrentPlayMode());
 }
 
 TEST_F(PlayTest, AMapSwitchShowsTheRequestedMapWithItsDrawTrees) {
