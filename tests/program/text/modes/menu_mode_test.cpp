@@ -121,5 +121,131 @@ TEST_F(MenuModeTest, AMissingMenuFileClosesTheMenuSilentlyWithoutPluginCalls) {
     EXPECT_FALSE(manager_->Update()) << "no mode is left";
 }
 
+struct PlacementCase {
+    const char* image;
+    int32_t x, y;
+    int32_t placedX, placedY;
+};
+
+// The test game's "intro.pcx" is 192 by 96, on a back buffer of 320 by 240.
+TEST_F(MenuModeTest, PicturesAtNegativeCoordinatesAreCentredAndButtonsMoveWithThem) {
+    const std::vector<PlacementCase> cases = {
+        {"intro.pcx", -1, 10, 64, 10},
+        {"intro.pcx", 5, -3, 5, 72},
+        {"intro.pcx", -1, -1, 64, 72},
+        {"no such picture.pcx", -1, -1, -1, -1},  // not centred from a width it lacks
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.image);
+        MenuFile file = TesterMenu();
+        file.pictures = {{c.x, c.y, c.image, 0}};
+        file.buttons = {TesterButton(1, 2, 11, 12), TesterButton(1, 2, 11, 12),
+                        TesterButton(1, 2, 11, 12)};
+        file.buttons[0].picture = 0;
+        file.buttons[2].picture = 1;  // not less than the picture count
+        MenuMode* menu = Open(file);
+        ASSERT_EQ(menu->Pictures().size(), 1u);
+        EXPECT_EQ(menu->Pictures()[0].x, c.placedX);
+        EXPECT_EQ(menu->Pictures()[0].y, c.placedY);
+        const MenuButton& anchored = menu->Buttons()[0];
+        EXPECT_EQ(
+            (std::vector<int32_t>{anchored.left, anchored.top, anchored.right, anchored.bottom}),
+            (std::vector<int32_t>{1 + c.placedX, 2 + c.placedY, 11 + c.placedX, 12 + c.placedY}));
+        for (size_t loose : {size_t{1}, size_t{2}}) {
+            EXPECT_EQ(menu->Buttons()[loose].left, 1);
+            EXPECT_EQ(menu->Buttons()[loose].bottom, 12);
+        }
+        manager_->CloseMode(menu);
+        Frame();
+    }
+}
+
+TEST_F(MenuModeTest, AFunctionServedByAnotherLibraryKeepsThatLibraryWhileTheMenuIsOpen) {
+    PluginRegistry& plugins = LoadedPlugins();
+    ASSERT_TRUE(plugins.AddPlugin(kMenuTesterOtherLibrary));
+    MenuFile file = TesterMenu();
+    file.enter = "OtherEnter";
+    MenuMode* menu = Open(file);
+    plugins.ReleasePlugin(kMenuTesterOtherLibrary);  // its loader is done with it
+    ASSERT_EQ(UsesOf(kMenuTesterOtherLibrary), 1) << "held by the menu";
+    Frame();
+    EXPECT_EQ(TakeLog(kMenuTesterOtherLibrary, kMenuTesterOtherLog, kMenuTesterOtherClearLog),
+              (Lines{"other enter"}));
+    manager_->CloseMode(menu);
+    Frame();
+    EXPECT_EQ(plugins.FindPlugin(kMenuTesterOtherLibrary), -1) << "given back with the menu";
+    EXPECT_EQ(UsesOf(kMenuTesterLibrary), 1);
+}
+
+struct ParamsCase {
+    int32_t count;
+    bool kept;
+};
+
+TEST_F(MenuModeTest, OnlyParameterBlocksOfOneToSixtyFourWordsAreCopied) {
+    std::vector<int32_t> block(kMenuParamsMaxWords, 9);
+    const std::vector<ParamsCase> cases = {
+        {1, true}, {2, true}, {64, true}, {0, false}, {-1, false}, {65, false}, {1 << 30, false},
+    };
+    MenuMode* menu = Open(TesterMenu());
+    for (const ParamsCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        block[0] = c.count;
+        os::DebugLogCapture log;
+        menu->SetParams(block.data());
+        ASSERT_EQ(menu->Params() != nullptr, c.kept);
+        EXPECT_EQ(log.Lines().size(), c.kept ? 0u : 1u);
+        if (c.kept) {
+            const MenuParams& copy = *menu->Params();
+            EXPECT_EQ(copy.count, c.count);
+            const int32_t words = c.count - 1;
+            for (int32_t i = 0; i < kMenuParamsMaxWords - 1; ++i) {
+                EXPECT_EQ(copy.words[i], i < words ? 9 : 0) << "word " << i + 1;
+            }
+        }
+    }
+    menu->SetParams(nullptr);
+    EXPECT_EQ(menu->Params(), nullptr);
+}
+
+struct BackgroundCase {
+    uint8_t red, green, blue;
+    bool cleared;
+};
+
+TEST_F(MenuModeTest, OnlyABackgroundOtherThanBlackClearsWhatLiesBeneath) {
+    const std::vector<BackgroundCase> cases = {{0, 0, 0, false}, {0, 0, 1, true}, {90, 0, 0, true}};
+    for (const BackgroundCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << int{c.red} << "," << int{c.green} << "," << int{c.blue});
+        Surface* back = display_.GetBackBuffer();
+        const uint32_t beneath = back->RgbToPixel(200, 200, 200);
+        back->Clear(beneath);
+        MenuFile file = TesterMenu();
+        file.red = c.red;
+        file.green = c.green;
+        file.blue = c.blue;
+        MenuMode* menu = Open(file);
+        Frame();
+        Frame();
+        const uint32_t expected = c.cleared ? back->RgbToPixel(c.red, c.green, c.blue) : beneath;
+        EXPECT_EQ(static_cast<const uint16_t*>(back->Lock(1))[back->pitch / 2 * 5 + 7], expected);
+        back->Unlock();
+        manager_->CloseMode(menu);
+        Frame();
+    }
+}
+
+TEST_F(MenuModeTest, AVersionOneFileNamesNoLibraryNorFunctions) {
+    MenuFile file = TesterMenu();
+    file.version = 1;
+    file.buttons = {TesterButton(0, 0, 100, 100)};
+    Open(file);
+    EXPECT_EQ(UsesOf(kMenuTesterLibrary), 1);
+    Frame();
+    EXPECT_EQ(PointAt(5, 5), Lines{});
+    EXPECT_EQ(Frame(), Lines{});
+}
+
 }  // namespace
 }  // namespace velquin::testing
