@@ -201,6 +201,10 @@ void PlayMode::Calc() {
     if (IsActive() && input != nullptr && input->IsActionTriggered(action::kAutoLoad, 0)) {
         services::LoadGame(kAutoSaveName);
     }
+    // Until the player's plug-in serves its menu keys, ESCAPE is read here.
+    if (IsActive() && input != nullptr && input->IsActionTriggered(action::kEscape, 0)) {
+        services::PushMenu(kReplayMenu, nullptr);
+    }
     clock_.RunDueSteps([this] { Step(); });
 }
 

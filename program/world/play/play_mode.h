@@ -35,6 +35,8 @@ class VariableTable;
 
 // The saved game that the AUTOLOAD action loads ("save\AutoSave.sav").
 inline constexpr const char* kAutoSaveName = "AutoSave";
+// The menu that ESCAPE opens over the active play mode.
+inline constexpr const char* kReplayMenu = "replay_menu";
 
 class PlayMode : public GameMode {
   public:
