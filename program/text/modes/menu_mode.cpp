@@ -91,7 +91,7 @@ MenuMode::MenuMode(Display* modeDisplay)
 }
 
 MenuMode::~MenuMode() {
-    Unload();
+    MenuMode::Unload();
 }
 
 // The name is kept also when the file is missing, so that the closed menu

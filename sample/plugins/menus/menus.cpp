@@ -104,8 +104,7 @@ VELQUIN_EXPORT void MenusPointGoOn(const EngineServices* /*services*/, MenuButto
     Point(button, Choice::kGoOn);
 }
 
-VELQUIN_EXPORT void MenusPointQuitToIntro(const EngineServices* /*services*/,
-                                          MenuButton** button) {
+VELQUIN_EXPORT void MenusPointQuitToIntro(const EngineServices* /*services*/, MenuButton** button) {
     Point(button, Choice::kQuitToIntro);
 }
 
