@@ -1,29 +1,9 @@
 #include "tools/conversation/conversation_dump.h"
 
-#include <cstdio>
+#include "tools/command_line/text_fields.h"
 
 namespace velquin::tools {
 namespace {
-
-// In double quotes; quotes, backslashes and bytes outside printable ASCII as
-// escapes, so that every byte of a name from a file shows.
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20 || byte > 0x7e) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string EntryId(const Conversation& conversation, uint32_t id) {
     return std::to_string(id) + (conversation.FindEntry(id) == nullptr ? " (no entry)" : "");

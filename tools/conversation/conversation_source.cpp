@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "os/files/game_files.h"
+#include "tools/command_line/text_fields.h"
 #include "tools/conversation/conversation_file_writer.h"
 
 namespace velquin::tools {
@@ -52,14 +53,6 @@ struct Source {
     // Which section the keys go to: none yet, the last speaker, the last entry.
     enum class Section { kConversation, kSpeaker, kEntry } section = Section::kConversation;
 };
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::optional<uint32_t> ParseId(std::string_view text) {
     uint32_t value = 0;

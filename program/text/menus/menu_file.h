@@ -15,6 +15,8 @@ namespace velquin {
 struct MenuFileFont {
     std::string name;    // the font's sprite set
     int32_t option = 0;  // not 0: the writer's tinted flag
+
+    friend bool operator==(const MenuFileFont&, const MenuFileFont&) = default;
 };
 
 struct MenuFilePicture {
@@ -22,6 +24,8 @@ struct MenuFilePicture {
     int32_t y = 0;
     std::string image;
     int32_t drawKind = 0;
+
+    friend bool operator==(const MenuFilePicture&, const MenuFilePicture&) = default;
 };
 
 struct MenuFileText {
@@ -32,6 +36,8 @@ struct MenuFileText {
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
+
+    friend bool operator==(const MenuFileText&, const MenuFileText&) = default;
 };
 
 struct MenuFileButton {
@@ -44,6 +50,8 @@ struct MenuFileButton {
     std::string enter;
     std::string during;
     std::string exit;
+
+    friend bool operator==(const MenuFileButton&, const MenuFileButton&) = default;
 };
 
 struct MenuFile {
@@ -64,10 +72,14 @@ struct MenuFile {
     std::vector<MenuFilePicture> pictures;
     std::vector<MenuFileText> texts;
     std::vector<MenuFileButton> buttons;
+
+    friend bool operator==(const MenuFile&, const MenuFile&) = default;
 };
 
 // The menu of a file's bytes, its strings passed back through the string
-// substitution; nothing for a malformed file, with one debug-log line naming
+// substitution; a version above 1 reads as version 2. Nothing for a malformed
+// file (a string longer than 255 bytes, a negative count, a count that the
+// rest of the file cannot hold, an early end), with one debug-log line naming
 // `fileName` and the reason.
 std::optional<MenuFile> ReadMenuFile(std::span<const uint8_t> bytes, std::string_view fileName);
 

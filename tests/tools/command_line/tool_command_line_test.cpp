@@ -77,6 +77,8 @@ const std::vector<Tool>& Tools() {
         {"dump_inventory", TOOL_dump_inventory, {"--raw"}},
         {"make_conversation", TOOL_make_conversation, {"@/talk.conversation"}},
         {"dump_conversation", TOOL_dump_conversation, {"--text", "@/talk.cnv"}},
+        {"make_menu", TOOL_make_menu, {"@/title.menu"}},
+        {"dump_menu", TOOL_dump_menu, {"@/title.mnu", "--all"}},
         {"make_font", TOOL_make_font, {"--scale", "two", "@/glyphs.txt", "@/font.npx"}},
         {"make_panel_art", TOOL_make_panel_art, {"load-bar", "@/bar.pcx", "--wide"}},
     };
