@@ -98,15 +98,18 @@ TEST_F(MenuModeTest, HelpOpensTheHelpMenuOnTop) {
     Open(TesterMenu(), "test", {2, 1});
     Frame();
     Frame();
-    // Without a "help" file the help menu closes at once, and this menu,
-    // active again, is entered anew before its Calc goes on.
-    EXPECT_EQ(Frame(kHelpKey), (Lines{"draw 1", "enter 1", "calc 1"}));
+    // The test game's "help" menu: it becomes the active mode, and the menu
+    // below is drawn but no longer calculated.
+    EXPECT_EQ(Frame(kHelpKey), (Lines{"draw 1", "calc 1"}));
     ASSERT_EQ(manager_->Modes().size(), 2u);
-    const GameMode* help = manager_->Modes().back();
+    GameMode* help = manager_->Modes().back();
     ASSERT_EQ(help->kind, kMenuMode);
     EXPECT_EQ(static_cast<const MenuMode*>(help)->Name(), "help");
-    EXPECT_EQ(help->state, ModeState::Closed);
-    EXPECT_EQ(manager_->ActiveMode(), manager_->Modes().front());
+    EXPECT_EQ(manager_->ActiveMode(), help);
+    EXPECT_EQ(Frame(), (Lines{"draw 1"}));
+    EXPECT_EQ(help->state, ModeState::Running);
+    manager_->CloseMode(help);
+    EXPECT_EQ(TakeMenuLog(), (Lines{"enter 1"})) << "entered again, without an exit";
 }
 
 TEST_F(MenuModeTest, AMissingMenuFileClosesTheMenuSilentlyWithoutPluginCalls) {
