@@ -65,7 +65,7 @@ TEST_F(PlayTest, EscapeOpensTheReplayMenuOverTheActivePlayModeOnly) {
     auto* menu = new StubMenu(manager_->ModeDisplay());
     manager_->AppendMode(menu, true);
     pressEscape();
-    EXPECT_EQ(manager_->FindMenu(kReplayMenu), nullptr) << "a menu has the attention";
+    EXPECT_EQ(manager_->Modes().size(), 2u) << "a menu has the attention: nothing opens";
     manager_->CloseMode(menu);
     ASSERT_EQ(manager_->ActiveMode(), play);
     pressEscape();
