@@ -33,6 +33,8 @@ inline constexpr int kRing[3] = {214, 176, 72};
 inline constexpr int kHills[3] = {40, 96, 56};
 // The grass tile of the sample map's art (sample/art/town/grass.png).
 inline constexpr int kGrass[3] = {64, 136, 56};
+// The panel of the menu over the play screen (sample/art/menu/panel.png).
+inline constexpr int kPanel[3] = {56, 40, 88};
 // The intro screen's background, inside its corners, and the bands beside a
 // scaled frame.
 inline constexpr int kBackground[3] = {16, 48, 65};

@@ -60,6 +60,36 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     EXPECT_EQ(exitCode, 0);
 }
 
+// Escape in play opens "replay_menu": its panel over the play screen, the map
+// still around it; Escape again closes it and play goes on.
+TEST_F(GameWindowTest, EscapeInPlayOpensTheReplayMenuAndEscapeClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    Press("Escape");
+    EXPECT_TRUE(WaitForScreen([](const RgbPicture& screen, const Geometry& window) {
+        const Geometry shown{0, 0, window.width, window.height};
+        ::testing::AssertionResult panel = NearColour(
+            FramePixel(screen, window, shown, kFrameWidth / 2, kFrameHeight / 2), kPanel);
+        if (!panel) {
+            return panel << " at the centre";
+        }
+        // Over the play screen the menu clears nothing: the map shows there.
+        const unsigned char* corner = FramePixel(screen, window, shown, 4, 4);
+        if (NearColour(corner, kBlack) || NearColour(corner, kPanel)) {
+            return ::testing::AssertionFailure() << "the map does not show at a corner";
+        }
+        return ::testing::AssertionSuccess();
+    })) << "the replay menu did not appear over the map";
+    Press("Escape");
+    EXPECT_TRUE(WaitForCentre(kGrass)) << "the replay menu did not close";
+
+    game_->Terminate();
+    int exitCode = -1;
+    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0);
+}
+
 // The processor time a process has used so far (user and system, from
 // /proc/<pid>/stat), in seconds; negative when it cannot be read.
 double ProcessorSeconds(pid_t pid) {

@@ -49,7 +49,7 @@ class ModeManager {
     // The operations that make or find a mode of one kind are defined beside
     // that mode (the menu mode, the play mode), so that the manager's own code
     // knows no mode but the base and the rooms of the modes build on this one.
-    MenuMode* OpenMenu(const char* name, const void* params);
+    MenuMode* OpenMenu(const char* name, const int32_t* params);
     // Appended and made active; null, making nothing, while a play mode exists.
     PlayMode* OpenPlayMode();
     // Appended and made active, showing the conversation from the start entry

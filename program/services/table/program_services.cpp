@@ -123,8 +123,11 @@
     BUILT(GetAnimationFrameCount)      \
     BUILT(GetAnimationCurrentFrame)    \
     BUILT(IsAnimationDone)             \
+    BUILT(PushMenu)                    \
+    BUILT(CloseMenu)                   \
     BUILT(OpenPlayMode)                \
     BUILT(IsPlayModeActive)            \
+    BUILT(ClosePlayMode)               \
     BUILT(GetCurrentMap)               \
     BUILT(LoadMap)                     \
     BUILT(GetTileShape)                \

@@ -1,4 +1,4 @@
-// The services that open the play mode and tell whether it has the player's
+// The services that open and close the play mode and tell whether it has the player's
 // attention.
 #include "program/core/program_state.h"
 #include "program/platform/modes/mode_manager.h"
@@ -19,6 +19,10 @@ ModeManager& Manager() {
 
 void services::OpenPlayMode(int32_t /*unused1*/, int32_t /*unused2*/) {
     Manager().OpenPlayMode();
+}
+
+void services::ClosePlayMode(int32_t /*unused*/) {
+    Manager().CloseMode(Program().playMode);
 }
 
 bool services::IsPlayModeActive() {

@@ -18,10 +18,7 @@
 #include "program/text/writer/font_table.h"
 #include "program/text/writer/text_box.h"
 #include "program/text/writer/text_writer.h"
-#include "program/world/animations/animation_table.h"
-#include "program/world/animations/image_table.h"
 #include "program/world/objects/plugin_registry.h"
-#include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 
 namespace velquin {
@@ -51,28 +48,11 @@ int32_t RowHeight(const TextWriter& font) {
 
 }  // namespace
 
-class ConversationMode::Tables {
-  public:
-    explicit Tables(const ConversationMode& mode) {
-        PushTableContext();
-        WorldTables& current = CurrentWorldTables();
-        current.names = mode.names_.get();
-        current.images = mode.images_.get();
-        current.animations = mode.animations_.get();
-    }
-    ~Tables() { PopTableContext(); }
-    Tables(const Tables&) = delete;
-    Tables& operator=(const Tables&) = delete;
-};
-
 ConversationMode::ConversationMode(Display* modeDisplay)
     : GameMode(modeDisplay),
       manager_(AcquireModeManager(modeDisplay, nullptr)),
       cache_(AcquireSpriteCache(modeDisplay)),
-      textBox_(std::make_unique<TextBox>(modeDisplay)),
-      names_(std::make_unique<NameTable>()),
-      images_(std::make_unique<ImageTable>()),
-      animations_(std::make_unique<AnimationTable>()) {
+      textBox_(std::make_unique<TextBox>(modeDisplay)) {
     cache_->AddSearchDirectory(kFacesFolder);
     cache_->AddSearchDirectory(kMenuFolder);
     arrows_ = cache_->LoadSpriteSet(kArrowsSet, false);
@@ -82,11 +62,8 @@ ConversationMode::ConversationMode(Display* modeDisplay)
 // The tables go while the sprite cache that their pictures came from is
 // still held.
 ConversationMode::~ConversationMode() {
-    const NameTable* names = names_.get();
-    const ImageTable* images = images_.get();
-    const AnimationTable* animations = animations_.get();
     {
-        Tables tables(*this);
+        ModeTables::Scope tables(tables_);
         textBox_.reset();
         if (arrows_ != nullptr) {
             cache_->ReleaseSpriteSet(arrows_);
@@ -94,11 +71,8 @@ ConversationMode::~ConversationMode() {
         if (!loadedPlugin_.empty()) {
             GetEngineServices().UnloadPlugin(loadedPlugin_.c_str());
         }
-        names_.reset();
-        images_.reset();
-        animations_.reset();
+        tables_.Delete();
     }
-    ForgetCurrentTables(names, images, animations);
     ReleaseSpriteCache();
     ReleaseModeManager();
 }
@@ -151,7 +125,7 @@ void ConversationMode::LoadPluginOnce() {
 }
 
 void ConversationMode::Enter() {
-    Tables tables(*this);
+    ModeTables::Scope tables(tables_);
     SetRunning();
     redrawCount = 1;
     LoadPluginOnce();
@@ -274,7 +248,7 @@ void ConversationMode::MoveDown() {
 }
 
 void ConversationMode::Calc() {
-    Tables tables(*this);
+    ModeTables::Scope tables(tables_);
     redrawCount = 1;
     if (!LeaveAndTakeCurrentEntry()) {
         return;
@@ -386,7 +360,7 @@ void ConversationMode::Draw() {
     if (entry != nullptr && entry->id != currentId_) {
         return;
     }
-    Tables tables(*this);
+    ModeTables::Scope tables(tables_);
     textBox_->Draw();
     const TextBox& box = *textBox_;
     const int32_t textLeft = box.left + kTextInset;

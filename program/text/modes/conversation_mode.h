@@ -18,15 +18,13 @@
 #include <vector>
 
 #include "program/platform/modes/game_mode.h"
+#include "program/text/modes/mode_tables.h"
 
 namespace velquin {
 
-class AnimationTable;
 class Conversation;
 class ConversationLine;
-class ImageTable;
 class ModeManager;
-class NameTable;
 class SpriteCache;
 class SpriteSet;
 class TextBox;
@@ -70,10 +68,6 @@ class ConversationMode : public GameMode {
     TextWriter* Font() const;
 
   private:
-    // Pushes the table context and makes the mode's tables current for its
-    // life; pops it at the end.
-    class Tables;
-
     Conversation* LiveConversation() const;
     ConversationLine* CurrentEntry() const;
     void CallFunction(std::string name) const;
@@ -112,9 +106,7 @@ class ConversationMode : public GameMode {
     // The plug-in loaded at the first entry, released once at the end.
     std::string loadedPlugin_;
     bool pluginTried_ = false;
-    std::unique_ptr<NameTable> names_;
-    std::unique_ptr<ImageTable> images_;
-    std::unique_ptr<AnimationTable> animations_;
+    ModeTables tables_;
 };
 
 }  // namespace velquin

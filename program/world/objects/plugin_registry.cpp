@@ -60,6 +60,15 @@ void* PluginRegistry::FindExport(const char* name) const {
     return nullptr;
 }
 
+std::string PluginRegistry::ExportLibrary(const char* name) const {
+    for (const Loaded& entry : loaded_) {
+        if (name != nullptr && entry.library->GetExport(name) != nullptr) {
+            return entry.library->FileName();
+        }
+    }
+    return {};
+}
+
 const KindInfo* PluginRegistry::FindKind(const char* createName) const {
     if (createName == nullptr) {
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "program/world/objects/plugin_dll.h"
@@ -28,6 +29,9 @@ class PluginRegistry {
     void ReleasePlugin(const char* fileName);
     // The export of the earliest-loaded library that has it; null when none has.
     void* FindExport(const char* name) const;
+    // The file name of the library that FindExport takes the export from;
+    // empty when none has it.
+    std::string ExportLibrary(const char* name) const;
     // The declaration of the kind whose Create export has that name, from the
     // library FindExport would take it from; null when that library does not
     // declare it.

@@ -54,6 +54,11 @@ class StartupTest : public testing::TempGameDir {
     void SetUp() override {
         TempGameDir::SetUp();
         Platform() = PlatformState{};
+        // The sample's title menu and its library, without its pictures.
+        const std::filesystem::path game(VELQUIN_TEST_GAME_DIR);
+        std::filesystem::create_directories(root_ / "menu");
+        std::filesystem::copy_file(game / "menu" / "intro.mnu", root_ / "menu" / "intro.mnu");
+        std::filesystem::copy_file(game / "Menus.so", root_ / "Menus.so");
     }
     void TearDown() override {
         Shutdown();
@@ -179,6 +184,9 @@ TEST_F(StartupTest, CallsTheVariablePlugInOnceBetweenTheDisplaysAndTheInputAndRe
     using namespace testing;
     std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "VariableProbe.so",
                                root_ / "variable.so");
+    // Without the intro's library, the libraries loaded after the start-up
+    // are the variable plug-in's alone.
+    std::filesystem::remove(root_ / "Menus.so");
     WriteFile("config/config.cfg", "screenx = 800\nscreeny = 600\n");
     WriteFile("config/input0.cfg", std::string("bind z ") + kProbeAttack + "\n");
     const size_t loadedBefore = LoadedPlugins().LoadedCount();
@@ -223,6 +231,16 @@ TEST_F(StartupTest, AMissingVariablePlugInWritesOneLineNamingIt) {
     }
     EXPECT_EQ(aboutThePlugIn, std::vector<std::string>{
                                   "variable.dll: missing, no variable.so in the game directory"});
+}
+
+TEST_F(StartupTest, WithoutTheIntroMenuFileTheFirstFrameEndsTheProgram) {
+    std::filesystem::remove(root_ / "menu" / "intro.mnu");
+    UseScreen(false);
+    ASSERT_TRUE(StartGame(nullptr));
+    EXPECT_EQ(Program().modeManager->ActiveMode(), nullptr) << "the intro closed itself";
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(Platform().shutDown);
 }
 
 TEST_F(StartupTest, WindowDestructionShutsDownOnceWithModesStillOpen) {
