@@ -492,7 +492,9 @@ TEST(PixelCopyTest, EveryDepthCopiesExactlyTheArea) {
     std::mt19937 random(5);
     for (const CopyCase& c :
          {CopyCase{1, Copy8}, CopyCase{2, Copy16}, CopyCase{3, Copy24}, CopyCase{4, Copy32}}) {
-        for (int width = 1; width <= 9; ++width) {
+        // Rows of every length up to beyond the longest piece, and rows long
+        // enough for the library copy.
+        for (int width = 1; width <= 300; width += width < 40 ? 1 : 130) {
             Area area(c.bytes, width, 3, random);
             const auto expected = Expected(area, [](uint32_t s, uint32_t, int) { return s; });
             BlitRect rect = area.Rect();
