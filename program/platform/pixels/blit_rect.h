@@ -49,6 +49,9 @@ struct PixelOps {
     BlockRoutine washHalf = nullptr;
     BlockRoutine addSaturate = nullptr;
     BlockRoutine subtractSaturate = nullptr;
+    // The same with a source of the record's colour in every pixel.
+    BlockRoutine addColourSaturate = nullptr;
+    BlockRoutine subtractColourSaturate = nullptr;
     SplitColourRoutine splitColour = nullptr;
     MakeColourRoutine makeColour = nullptr;
     PutPixelRoutine putPixel = nullptr;

@@ -59,6 +59,8 @@ PixelOps PixelOps555() {
     ops.washHalf = WashHalf555;
     ops.addSaturate = AddSaturate555;
     ops.subtractSaturate = SubtractSaturate555;
+    ops.addColourSaturate = AddColourSaturate555;
+    ops.subtractColourSaturate = SubtractColourSaturate555;
     return ops;
 }
 
@@ -72,6 +74,8 @@ PixelOps PixelOps565() {
     ops.washHalf = WashHalf565;
     ops.addSaturate = AddSaturate565;
     ops.subtractSaturate = SubtractSaturate565;
+    ops.addColourSaturate = AddColourSaturate565;
+    ops.subtractColourSaturate = SubtractColourSaturate565;
     return ops;
 }
 

@@ -23,6 +23,8 @@ void FillHalf555(const BlitRect& rect);
 void WashHalf555(const BlitRect& rect);
 void AddSaturate555(const BlitRect& rect);
 void SubtractSaturate555(const BlitRect& rect);
+void AddColourSaturate555(const BlitRect& rect);
+void SubtractColourSaturate555(const BlitRect& rect);
 
 void BlendAlpha565(const BlitRect& rect, int32_t level);
 void BlendHalf565(const BlitRect& rect);
@@ -32,6 +34,8 @@ void FillHalf565(const BlitRect& rect);
 void WashHalf565(const BlitRect& rect);
 void AddSaturate565(const BlitRect& rect);
 void SubtractSaturate565(const BlitRect& rect);
+void AddColourSaturate565(const BlitRect& rect);
+void SubtractColourSaturate565(const BlitRect& rect);
 
 void Copy24(const BlitRect& rect);
 void BlendAlpha24(const BlitRect& rect, int32_t level);

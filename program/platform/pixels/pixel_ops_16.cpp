@@ -99,30 +99,48 @@ uint32_t SubtractSaturatePair565(uint32_t d, uint32_t s) {
 }
 
 // Applies a pair formula to each pair of a row, then to an odd last pixel alone
-// with zero in the upper half of both values.
+// with zero in the upper half of both values. The source pixels are read from
+// `from`, or, for a source of one colour, are all the low half of `colours`.
+template <uint32_t (*Pair)(uint32_t, uint32_t), bool OneColour>
+void PairRow(uint8_t* __restrict to, const uint8_t* __restrict from, int32_t width,
+             uint32_t colours) {
+    const int32_t pairs = width / 2;
+    for (int32_t i = 0; i < pairs; ++i) {
+        uint32_t d;
+        uint32_t s = colours;
+        std::memcpy(&d, to + 4 * i, 4);
+        if constexpr (!OneColour) {
+            std::memcpy(&s, from + 4 * i, 4);
+        }
+        const uint32_t result = Pair(d, s);
+        std::memcpy(to + 4 * i, &result, 4);
+    }
+    if (width % 2 != 0) {
+        const ptrdiff_t last = ptrdiff_t{width - 1} * 2;
+        uint16_t d;
+        auto s = static_cast<uint16_t>(colours);
+        std::memcpy(&d, to + last, 2);
+        if constexpr (!OneColour) {
+            std::memcpy(&s, from + last, 2);
+        }
+        const auto result = static_cast<uint16_t>(Pair(d, s));
+        std::memcpy(to + last, &result, 2);
+    }
+}
+
 template <uint32_t (*Pair)(uint32_t, uint32_t)>
 void ForEachPair(const BlitRect& rect) {
-    const int32_t pairs = rect.width / 2;
     ForEachRow<2, 2>(rect, [&](const uint8_t* source, uint8_t* destination) {
-        const uint8_t* __restrict from = source;
-        uint8_t* __restrict to = destination;
-        for (int32_t i = 0; i < pairs; ++i) {
-            uint32_t d;
-            uint32_t s;
-            std::memcpy(&d, to + 4 * i, 4);
-            std::memcpy(&s, from + 4 * i, 4);
-            const uint32_t result = Pair(d, s);
-            std::memcpy(to + 4 * i, &result, 4);
-        }
-        if (rect.width % 2 != 0) {
-            const ptrdiff_t last = ptrdiff_t{rect.width - 1} * 2;
-            uint16_t d;
-            uint16_t s;
-            std::memcpy(&d, to + last, 2);
-            std::memcpy(&s, from + last, 2);
-            const auto result = static_cast<uint16_t>(Pair(d, s));
-            std::memcpy(to + last, &result, 2);
-        }
+        PairRow<Pair, false>(destination, source, rect.width, 0);
+    });
+}
+
+// As ForEachPair with every source pixel the record's colour; no source is read.
+template <uint32_t (*Pair)(uint32_t, uint32_t)>
+void ForEachPairWithColour(const BlitRect& rect) {
+    const uint32_t colour = rect.colour & 0xFFFF;
+    ForEachDestinationRow<2>(rect, [&](uint8_t* destination) {
+        PairRow<Pair, true>(destination, nullptr, rect.width, colour | colour << 16);
     });
 }
 
@@ -242,6 +260,12 @@ void AddSaturate555(const BlitRect& rect) {
 void SubtractSaturate555(const BlitRect& rect) {
     OnWidestUnit<ForEachPair<SubtractSaturatePair555>>(rect);
 }
+void AddColourSaturate555(const BlitRect& rect) {
+    OnWidestUnit<ForEachPairWithColour<AddSaturatePair555>>(rect);
+}
+void SubtractColourSaturate555(const BlitRect& rect) {
+    OnWidestUnit<ForEachPairWithColour<SubtractSaturatePair555>>(rect);
+}
 
 void BlendAlpha565(const BlitRect& rect, int32_t level) {
     Routines<Layout565>::BlendAlpha(rect, level);
@@ -266,6 +290,12 @@ void AddSaturate565(const BlitRect& rect) {
 }
 void SubtractSaturate565(const BlitRect& rect) {
     OnWidestUnit<ForEachPair<SubtractSaturatePair565>>(rect);
+}
+void AddColourSaturate565(const BlitRect& rect) {
+    OnWidestUnit<ForEachPairWithColour<AddSaturatePair565>>(rect);
+}
+void SubtractColourSaturate565(const BlitRect& rect) {
+    OnWidestUnit<ForEachPairWithColour<SubtractSaturatePair565>>(rect);
 }
 
 }  // namespace velquin

@@ -70,29 +70,31 @@ void CopyPiece(uint8_t* to, const uint8_t* from) {
     std::memcpy(to, from, Size);
 }
 
-// Copies whole pieces and then the last piece of the row, which may overlap the
-// one before it (source and destination never overlap).
-inline void CopyRowBytes(uint8_t* to, const uint8_t* from, size_t count) {
-    constexpr size_t kPiece = 16;
-    if (count >= kLibraryCopyBytes) {
-        std::memcpy(to, from, count);
-    } else if (count >= kPiece) {
-        for (size_t done = 0; done + kPiece < count; done += kPiece) {
-            CopyPiece<kPiece>(to + done, from + done);
-        }
-        CopyPiece<kPiece>(to + count - kPiece, from + count - kPiece);
-    } else if (count >= 8) {
-        CopyPiece<8>(to, from);
-        CopyPiece<8>(to + count - 8, from + count - 8);
-    } else if (count >= 4) {
-        CopyPiece<4>(to, from);
-        CopyPiece<4>(to + count - 4, from + count - 4);
-    } else if (count >= 2) {
-        CopyPiece<2>(to, from);
-        CopyPiece<2>(to + count - 2, from + count - 2);
-    } else if (count == 1) {
-        *to = *from;
+// Copies a row of `count` bytes, at least one piece long, in whole pieces and
+// then the last piece of the row, which may overlap the one before it (source
+// and destination never overlap).
+template <size_t Piece>
+void CopyRowInPieces(uint8_t* to, const uint8_t* from, size_t count) {
+    for (size_t done = 0; done + Piece < count; done += Piece) {
+        CopyPiece<Piece>(to + done, from + done);
     }
+    CopyPiece<Piece>(to + count - Piece, from + count - Piece);
+}
+
+// Copies each row of the area in pieces of one size: the size is chosen once
+// for the area, so that the row loop of a small picture, a tile or a sprite,
+// has no branch on it.
+template <int Bytes, size_t Piece>
+void CopyRowsInPieces(const BlitRect& rect, size_t rowBytes) {
+    if (rowBytes == Piece) {
+        ForEachRow<Bytes, Bytes>(rect, [](const uint8_t* source, uint8_t* destination) {
+            CopyPiece<Piece>(destination, source);
+        });
+        return;
+    }
+    ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
+        CopyRowInPieces<Piece>(destination, source, rowBytes);
+    });
 }
 
 // A plain copy of the area; one copy when the rows of both sides are contiguous.
@@ -101,11 +103,23 @@ void CopyArea(const BlitRect& rect) {
     const size_t rowBytes = static_cast<size_t>(rect.width) * Bytes;
     if (rect.sourceSkip == 0 && rect.destinationSkip == 0) {
         std::memcpy(rect.destination, rect.source, rowBytes * static_cast<size_t>(rect.height));
-        return;
+    } else if (rowBytes >= kLibraryCopyBytes) {
+        ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
+            std::memcpy(destination, source, rowBytes);
+        });
+    } else if (rowBytes >= 32) {
+        CopyRowsInPieces<Bytes, 32>(rect, rowBytes);
+    } else if (rowBytes >= 16) {
+        CopyRowsInPieces<Bytes, 16>(rect, rowBytes);
+    } else if (rowBytes >= 8) {
+        CopyRowsInPieces<Bytes, 8>(rect, rowBytes);
+    } else if (rowBytes >= 4) {
+        CopyRowsInPieces<Bytes, 4>(rect, rowBytes);
+    } else if (rowBytes >= 2) {
+        CopyRowsInPieces<Bytes, 2>(rect, rowBytes);
+    } else if (rowBytes == 1) {
+        CopyRowsInPieces<Bytes, 1>(rect, rowBytes);
     }
-    ForEachRow<Bytes, Bytes>(rect, [rowBytes](const uint8_t* source, uint8_t* destination) {
-        CopyRowBytes(destination, source, rowBytes);
-    });
 }
 
 // Routines that run over large areas in every frame (fades, tints, trees and

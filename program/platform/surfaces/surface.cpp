@@ -336,6 +336,27 @@ bool Surface::DrawSubtractive(Surface* destination, int x, int y, bool centred) 
                            kNoFallback);
 }
 
+bool Surface::DrawOfColour(Surface* destination, int x, int y, uint32_t colour,
+                           BlockRoutine routine, Saturating plain) {
+    return DrawWithRoutine(
+        destination, x, y, false, routine != nullptr, kLockReadWrite, ClipMode::kNormal,
+        [&](BlitRect& rect) {
+            rect.colour = colour;
+            routine(rect);
+        },
+        [&](Placement) { return (this->*plain)(destination, x, y, false); });
+}
+
+bool Surface::DrawAdditiveOfColour(Surface* destination, int x, int y, uint32_t colour) {
+    return DrawOfColour(destination, x, y, colour, routines.addColourSaturate,
+                        &Surface::DrawAdditive);
+}
+
+bool Surface::DrawSubtractiveOfColour(Surface* destination, int x, int y, uint32_t colour) {
+    return DrawOfColour(destination, x, y, colour, routines.subtractColourSaturate,
+                        &Surface::DrawSubtractive);
+}
+
 bool Surface::DrawReflected(Surface* destination, int x, int y, bool centred) {
     return DrawWithRoutine(destination, x, y, centred, routines.copy != nullptr, kLockReadWrite,
                            ClipMode::kReflected, routines.copy, kNoFallback);

@@ -69,6 +69,11 @@ class Surface {
     virtual bool DrawWashed(Surface* destination, int x, int y, bool centred, uint32_t colour);
     virtual bool DrawAdditive(Surface* destination, int x, int y, bool centred);
     virtual bool DrawSubtractive(Surface* destination, int x, int y, bool centred);
+    // As DrawAdditive and DrawSubtractive (not centred) of a surface that holds
+    // `colour` in every pixel; where the format has the routines for one
+    // colour, only the destination is read.
+    bool DrawAdditiveOfColour(Surface* destination, int x, int y, uint32_t colour);
+    bool DrawSubtractiveOfColour(Surface* destination, int x, int y, uint32_t colour);
     // Upside down: source row 0 lands on the lowest destination row of the area.
     virtual bool DrawReflected(Surface* destination, int x, int y, bool centred);
     virtual bool DrawTransparentReflected(Surface* destination, int x, int y, bool centred);
@@ -179,6 +184,9 @@ class Surface {
                          int access, ClipMode mode, Routine&& routine, Fallback&& fallback);
     bool DrawPixelwiseWith(Surface* destination, int x, int y, bool skipZero);
     bool DrawHalfWith(Surface* destination, int x, int y, bool centred, ClipMode mode);
+    using Saturating = bool (Surface::*)(Surface* destination, int x, int y, bool centred);
+    bool DrawOfColour(Surface* destination, int x, int y, uint32_t colour, BlockRoutine routine,
+                      Saturating plain);
 };
 
 // A memory surface of the depth (8, 16, 24 or 32); null for another depth or a

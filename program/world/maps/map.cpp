@@ -76,6 +76,13 @@ void DrawTile(Surface* picture, Surface* destination, int x, int y, int32_t blit
     }
 }
 
+// The first cell from which a picture at most `extent` pixels long reaches
+// past the view's `origin`; the cells before it draw nothing.
+int FirstReachingCell(int origin, int extent) {
+    const int64_t before = int64_t{origin} - extent;
+    return before < 0 ? 0 : static_cast<int>(before / kTileSize + 1);
+}
+
 bool IsPointInShape(int shape, int fx, int fy) {
     switch (shape) {
         case kShapeFree:
@@ -250,6 +257,17 @@ Surface* Map::CurrentPicture(MapImage& image, double time) const {
     return image.picture;
 }
 
+std::pair<int, int> Map::ChoosePictures(double time) {
+    std::pair<int, int> largest{0, 0};
+    for (MapImage& image : images_) {
+        if (const Surface* picture = CurrentPicture(image, time)) {
+            largest.first = std::max(largest.first, picture->width);
+            largest.second = std::max(largest.second, picture->height);
+        }
+    }
+    return largest;
+}
+
 void Map::DrawLayer(Surface* destination, int& x, int& y, int layer, double time) {
     if (destination == nullptr || layer < 0 || layer >= LayerCount()) {
         return;
@@ -264,22 +282,26 @@ void Map::DrawLayer(Surface* destination, int& x, int& y, int layer, double time
     if (!tiles.HasGrids()) {
         return;
     }
-    // Pictures anchored up to 16 tiles left of or above the view still reach it.
-    const int firstColumn = std::max(x / kTileSize - 16, 0);
-    const int firstRow = std::max(y / kTileSize - 16, 0);
+    // Pictures anchored up to 16 tiles left of or above the view still reach
+    // it; the largest picture of this time may reach less far.
+    const auto [reachX, reachY] = ChoosePictures(time);
+    const int firstColumn = std::max({x / kTileSize - 16, FirstReachingCell(x, reachX), 0});
+    const int firstRow = std::max({y / kTileSize - 16, FirstReachingCell(y, reachY), 0});
     const int lastColumn =
         std::min(x / kTileSize + destination->width / kTileSize, tiles.width - 1);
     const int lastRow = std::min(y / kTileSize + destination->height / kTileSize, tiles.height - 1);
+    const auto imageCount = static_cast<int>(images_.size());
     for (int row = firstRow; row <= lastRow; ++row) {
+        const int16_t* cells = &tiles.tiles[static_cast<size_t>(row) * tiles.width];
+        const int top = row * kTileSize - y;
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int index = tiles.tiles[static_cast<size_t>(row) * tiles.width + column];
-            if (index < 0 || index >= static_cast<int>(images_.size())) {
+            const int index = cells[column];
+            if (index < 0 || index >= imageCount) {
                 continue;
             }
-            MapImage& image = images_[static_cast<size_t>(index)];
-            Surface* picture = CurrentPicture(image, time);
+            const MapImage& image = images_[static_cast<size_t>(index)];
+            Surface* picture = image.picture;
             const int left = column * kTileSize - x;
-            const int top = row * kTileSize - y;
             // The cells of the margin whose pictures end left of or above the
             // destination draw nothing, whatever their blit type.
             if (picture != nullptr && left + picture->width > 0 && top + picture->height > 0) {

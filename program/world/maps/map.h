@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "program/world/maps/map_file.h"
@@ -120,6 +121,9 @@ class Map {
     // The image of a cell, or -1 for an empty cell and one outside the grid.
     int CellImage(const MapLayer& layer, int column, int row) const;
     Surface* CurrentPicture(MapImage& image, double time) const;
+    // Sets every image's picture for the time and answers the largest width
+    // and height among them.
+    std::pair<int, int> ChoosePictures(double time);
 
     MapArt* art_;
     MapSpriteSet* artSetSprites_ = nullptr;

@@ -105,10 +105,11 @@ void ScreenEffects::DrawFade(Surface* backBuffer, uint32_t now) {
     } else {
         return;
     }
+    // The fade picture holds its one grey: the blend need not read it.
     if (FadesToBlack(fadeMode_)) {
-        fadeSurface_->DrawSubtractive(backBuffer, 0, 0, false);
+        fadeSurface_->DrawSubtractiveOfColour(backBuffer, 0, 0, *fadeColour_);
     } else {
-        fadeSurface_->DrawAdditive(backBuffer, 0, 0, false);
+        fadeSurface_->DrawAdditiveOfColour(backBuffer, 0, 0, *fadeColour_);
     }
 }
 

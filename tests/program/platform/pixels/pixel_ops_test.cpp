@@ -282,6 +282,8 @@ struct PairCase {
     std::string name;
     BlockRoutine routine;
     PairModel model;
+    // The routine takes every source pixel to be the record's colour.
+    bool ofColour = false;
 };
 
 void PrintTo(const PairCase& c, std::ostream* os) {
@@ -289,6 +291,22 @@ void PrintTo(const PairCase& c, std::ostream* os) {
 }
 
 class Pair16Test : public ::testing::TestWithParam<PairCase> {};
+
+// The record for the case: for a routine of one colour, a source area of one
+// random colour that the record does not point to, and that colour.
+BlitRect PairRect(const PairCase& c, Area& area, std::mt19937& random) {
+    BlitRect rect = area.Rect();
+    if (c.ofColour) {
+        rect.colour = random() & 0xFFFF;
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                area.SetSourcePixel(x, y, rect.colour);
+            }
+        }
+        rect.source = nullptr;
+    }
+    return rect;
+}
 
 // The destination after the pair model has run over the area, pair by pair
 // with a lone odd last pixel.
@@ -316,8 +334,8 @@ TEST_P(Pair16Test, MatchesTheModelPairByPairWithALoneOddPixel) {
     std::mt19937 random(777);
     for (int round = 0; round < kRandomRounds; ++round) {
         Area area(2, 1 + round % 9, 1 + round % 3, random);
+        BlitRect rect = PairRect(c, area, random);
         const std::vector<uint8_t> expected = ExpectedPairs(area, c.model);
-        BlitRect rect = area.Rect();
         c.routine(rect);
         ASSERT_EQ(area.destination, expected) << c.name << " width " << area.width;
     }
@@ -339,8 +357,8 @@ TEST_P(Pair16Test, MatchesTheModelAtEveryWidthAndAlignmentOnEachVectorUnit) {
         for (const int width : widths) {
             for (int at = 0; at < 16; ++at) {
                 Area area(2, width, 3, random, at, (at * 7 + width) % 16);
+                BlitRect rect = PairRect(c, area, random);
                 const std::vector<uint8_t> expected = ExpectedPairs(area, c.model);
-                BlitRect rect = area.Rect();
                 c.routine(rect);
                 ASSERT_EQ(area.destination, expected)
                     << c.name << (wide ? " wide" : " base") << " width " << width << " at "
@@ -353,11 +371,17 @@ TEST_P(Pair16Test, MatchesTheModelAtEveryWidthAndAlignmentOnEachVectorUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routines, Pair16Test,
-    ::testing::Values(PairCase{"AddSaturate555", AddSaturate555, Cascade(CascadeAdd555)},
-                      PairCase{"SubtractSaturate555", SubtractSaturate555,
-                               Cascade(CascadeSubtract555)},
-                      PairCase{"AddSaturate565", AddSaturate565, ChannelsAdd565},
-                      PairCase{"SubtractSaturate565", SubtractSaturate565, ChannelsSubtract565}),
+    ::testing::Values(
+        PairCase{"AddSaturate555", AddSaturate555, Cascade(CascadeAdd555)},
+        PairCase{"SubtractSaturate555", SubtractSaturate555, Cascade(CascadeSubtract555)},
+        PairCase{"AddSaturate565", AddSaturate565, ChannelsAdd565},
+        PairCase{"SubtractSaturate565", SubtractSaturate565, ChannelsSubtract565},
+        PairCase{"AddColourSaturate555", AddColourSaturate555, Cascade(CascadeAdd555), true},
+        PairCase{"SubtractColourSaturate555", SubtractColourSaturate555,
+                 Cascade(CascadeSubtract555), true},
+        PairCase{"AddColourSaturate565", AddColourSaturate565, ChannelsAdd565, true},
+        PairCase{"SubtractColourSaturate565", SubtractColourSaturate565, ChannelsSubtract565,
+                 true}),
     [](const auto& info) { return info.param.name; });
 
 // Single rows with known answers.
@@ -492,7 +516,9 @@ TEST(PixelCopyTest, EveryDepthCopiesExactlyTheArea) {
     std::mt19937 random(5);
     for (const CopyCase& c :
          {CopyCase{1, Copy8}, CopyCase{2, Copy16}, CopyCase{3, Copy24}, CopyCase{4, Copy32}}) {
-        for (int width = 1; width <= 9; ++width) {
+        // Rows of every length up to beyond the longest piece, and rows long
+        // enough for the library copy.
+        for (int width = 1; width <= 300; width += width < 40 ? 1 : 130) {
             Area area(c.bytes, width, 3, random);
             const auto expected = Expected(area, [](uint32_t s, uint32_t, int) { return s; });
             BlitRect rect = area.Rect();

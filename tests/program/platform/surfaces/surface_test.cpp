@@ -457,6 +457,45 @@ TEST_P(FallbackTest, DrawsWhatTheFallBackDraws) {
 INSTANTIATE_TEST_SUITE_P(DepthPairs, FallbackTest, ::testing::ValuesIn(FallbackCases()),
                          [](const auto& info) { return info.param.name; });
 
+// The saturating draws of a picture of one colour against the plain draws of
+// that picture, in every format and at every position around the destination.
+TEST(OneColourDrawTest, DrawsWhatThePlainDrawOfThePictureDraws) {
+    struct Draws {
+        const char* name;
+        bool (Surface::*ofColour)(Surface*, int, int, uint32_t);
+        bool (Surface::*plain)(Surface*, int, int, bool);
+    };
+    const Draws draws[] = {
+        {"Additive", &Surface::DrawAdditiveOfColour, &Surface::DrawAdditive},
+        {"Subtractive", &Surface::DrawSubtractiveOfColour, &Surface::DrawSubtractive},
+    };
+    std::mt19937 random(99);
+    for (Format format :
+         {Format::k8, Format::k555, Format::k565, Format::k565Dib, Format::k24, Format::k32}) {
+        const uint32_t mask = testing::BitsOf(format) == 8 ? 0xFF : 0xFFFF;
+        for (const Draws& draw : draws) {
+            for (int y = -3; y <= 5; ++y) {
+                for (int x = -4; x <= 6; ++x) {
+                    const uint32_t colour = random() & mask;
+                    auto picture = MakeSurface(format, 3, 2, Picture(6, colour));
+                    Picture background;
+                    for (int i = 0; i < 20; ++i) {
+                        background.push_back(random() & mask);
+                    }
+                    auto plain = MakeSurface(format, 5, 4, background);
+                    auto fast = MakeSurface(format, 5, 4, background);
+                    const bool drawn = (picture.get()->*draw.plain)(plain.get(), x, y, false);
+                    EXPECT_EQ((picture.get()->*draw.ofColour)(fast.get(), x, y, colour), drawn)
+                        << draw.name << " bits " << testing::BitsOf(format);
+                    ASSERT_EQ(PixelsOf(*fast), PixelsOf(*plain))
+                        << draw.name << " bits " << testing::BitsOf(format) << " at " << x << ", "
+                        << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(FallbackTest, MaskedDrawsTakeTheTransparentDrawWithAValidMask) {
     auto source = MakeSurface(Format::k565, 4, 2, Pattern(4, 2, 3, 3));
     auto mask = MakeSurface(Format::k565, 4, 2, Picture(8, 1));
@@ -708,6 +747,8 @@ std::vector<DrawCall> EveryDraw() {
         [](Surface& s, Surface& d) { return s.DrawWashed(&d, 1, 1, false, 5); },
         [](Surface& s, Surface& d) { return s.DrawAdditive(&d, 1, 1, false); },
         [](Surface& s, Surface& d) { return s.DrawSubtractive(&d, 1, 1, false); },
+        [](Surface& s, Surface& d) { return s.DrawAdditiveOfColour(&d, 1, 1, 0x1234); },
+        [](Surface& s, Surface& d) { return s.DrawSubtractiveOfColour(&d, 1, 1, 0x1234); },
         [](Surface& s, Surface& d) { return s.DrawReflected(&d, 1, 1, false); },
         [](Surface& s, Surface& d) { return s.DrawTransparentReflected(&d, 1, 1, false); },
         [](Surface& s, Surface& d) { return s.DrawHalfReflected(&d, 1, 1, false); },

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "program/world/maps/map.h"
@@ -152,6 +154,82 @@ TEST_F(MapDrawTest, ReachesThePictureOfACellUpToSixteenColumnsLeftOfTheView) {
         int y = 0;
         map_.DrawLayer(frame_.get(), x, y, 0, 0);
         EXPECT_EQ(PictureOf(*frame_), Golden({c.row, "16: 48."})) << c.x;
+    }
+}
+
+// A picture of random pixels, a quarter of them transparent, edges included.
+std::unique_ptr<Surface> RandomPicture(int width, int height, std::mt19937& random) {
+    std::unique_ptr<Surface> picture = SolidPicture(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture->SetPixelChecked(x, y, random() % 4 == 0 ? 0 : random() & 0xFFFF);
+        }
+    }
+    return picture;
+}
+
+// Only the cells whose pictures can reach the view are visited; the frame is
+// the one that drawing every cell of the map gives, with pictures of many
+// sizes, an animation whose frames differ in size, and views anywhere.
+TEST_F(MapDrawTest, DrawsWhatDrawingEveryCellGives) {
+    std::mt19937 random(77);
+    MapFile file = EmptyMap(24, 20, 1);
+    std::vector<Surface*> stills;
+    const std::pair<int, int> sizes[] = {{16, 16}, {40, 24}, {3, 70}};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string name = "p" + std::to_string(i) + ".pcx";
+        stills.push_back(
+            art_.AddPicture(name, RandomPicture(sizes[i].first, sizes[i].second, random)));
+        file.images.push_back(Image(name, static_cast<int32_t>(i % 2)));
+    }
+    testing::FakeSpriteSet* animation = art_.AddSpriteSet("a.npx", 100);
+    animation->AddFrame(RandomPicture(16, 16, random));
+    animation->AddFrame(RandomPicture(90, 80, random));
+    file.images.push_back(Image("a.npx", kBlitTransparent));
+    const auto imageCount = static_cast<int>(file.images.size());
+    for (int16_t& cell : file.layers[0].tiles) {
+        const int pick = static_cast<int>(random() % 8);
+        cell = static_cast<int16_t>(pick < imageCount ? pick : -1);
+    }
+    map_.Load(file);
+    std::unique_ptr<Surface> expected = SolidPicture(48, 32, 0);
+    for (int round = 0; round < 60; ++round) {
+        const int viewX = static_cast<int>(random() % 400) - 30;
+        const int viewY = static_cast<int>(random() % 340) - 30;
+        const double time = round % 2 == 0 ? 50 : 150;
+        const uint32_t background = random() & 0xFFFF;
+        frame_->Clear(background);
+        expected->Clear(background);
+        int x = viewX;
+        int y = viewY;
+        map_.DrawLayer(frame_.get(), x, y, 0, time);
+        for (int row = 0; row < file.height; ++row) {
+            for (int column = 0; column < file.width; ++column) {
+                const int16_t cell =
+                    file.layers[0]
+                        .tiles[static_cast<size_t>(row) * file.width + static_cast<size_t>(column)];
+                if (cell < 0) {
+                    continue;
+                }
+                const bool still = cell < static_cast<int>(stills.size());
+                Surface* picture =
+                    still ? stills[static_cast<size_t>(cell)] : animation->Frame(round % 2);
+                const int left = column * 16 - viewX;
+                const int top = row * 16 - viewY;
+                if (still && cell % 2 == 0) {
+                    picture->Draw(expected.get(), left, top, false, 0);
+                } else {
+                    picture->DrawTransparent(expected.get(), left, top, false, 0);
+                }
+            }
+        }
+        for (int py = 0; py < 32; ++py) {
+            for (int px = 0; px < 48; ++px) {
+                ASSERT_EQ(frame_->GetPixelChecked(px, py), expected->GetPixelChecked(px, py))
+                    << "view " << viewX << "," << viewY << " time " << time << " at " << px << ","
+                    << py;
+            }
+        }
     }
 }
 
