@@ -1,6 +1,7 @@
 #include "os/files/game_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "os/system/debug_log.h"
@@ -77,23 +79,79 @@ bool IsDotEntry(const char* component) {
     return std::strcmp(component, ".") == 0 || std::strcmp(component, "..") == 0;
 }
 
+// A folder's entries in its own listing order, without "." and ".."; nothing
+// when the folder cannot be listed.
+using Listing = std::optional<std::vector<std::string>>;
+
+// Read with getdents64 into a buffer on the stack, which lists the entries
+// in readdir's order: opendir would take a large buffer from the heap for
+// every folder listed.
+Listing ReadListing(const fs::path& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    alignas(dirent64) char buffer[8192];
+    ssize_t filled = 0;
+    while ((filled = getdents64(descriptor, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < filled;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            if (!IsDotEntry(entry->d_name)) {
+                names.emplace_back(entry->d_name);
+            }
+            at += entry->d_reclen;
+        }
+    }
+    // A listing that fails part way is searched as far as it came, as
+    // readdir's would be.
+    close(descriptor);
+    return names;
+}
+
+// The listings read while a FolderListingScope lives, by folder.
+struct ListingCache {
+    int scopes = 0;
+    std::unordered_map<std::string, Listing> listings;
+};
+
+ListingCache& Listings() {
+    static ListingCache cache;
+    return cache;
+}
+
+// The folder's listing: read again from disk outside every scope, read once
+// per scope inside one.
+const Listing& ListingOf(const fs::path& folder, Listing& fresh) {
+    ListingCache& cache = Listings();
+    if (cache.scopes == 0) {
+        fresh = ReadListing(folder);
+        return fresh;
+    }
+    auto [found, added] = cache.listings.try_emplace(folder.native());
+    if (added) {
+        found->second = ReadListing(folder);
+    }
+    return found->second;
+}
+
 // The entry of `folder` whose name equals `component` ignoring case; an exact
 // match is preferred so that two spellings on disk stay reachable. Otherwise
-// the first match in the folder's own listing order wins; readdir lists it
-// without making a path for every entry.
+// the first match in the folder's own listing order wins.
 std::optional<fs::path> MatchComponent(const fs::path& folder, const std::string& component) {
     std::error_code error;
     fs::path exact = folder / component;
     if (fs::exists(exact, error)) {
         return exact;
     }
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), &closedir);
-    if (listing == nullptr) {
+    Listing fresh;
+    const Listing& listing = ListingOf(folder, fresh);
+    if (!listing) {
         return std::nullopt;
     }
-    while (const dirent* entry = readdir(listing.get())) {
-        if (!IsDotEntry(entry->d_name) && strcasecmp(entry->d_name, component.c_str()) == 0) {
-            return folder / entry->d_name;
+    for (const std::string& entry : *listing) {
+        if (strcasecmp(entry.c_str(), component.c_str()) == 0) {
+            return folder / entry;
         }
     }
     return std::nullopt;
@@ -213,7 +271,21 @@ FILE* OpenGameFile(std::string_view name, const char* mode) {
         return path ? std::fopen(path->c_str(), mode) : nullptr;
     }
     fs::path path = GameFilePath(name);
-    return path.empty() ? nullptr : std::fopen(path.c_str(), mode);
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), mode);
+    // A file made now is listed from disk again, also inside a scope.
+    Listings().listings.clear();
+    return file;
+}
+
+FolderListingScope::FolderListingScope() {
+    ++Listings().scopes;
+}
+
+FolderListingScope::~FolderListingScope() {
+    ListingCache& cache = Listings();
+    if (--cache.scopes == 0) {
+        cache.listings.clear();
+    }
 }
 
 bool IsPlainName(std::string_view name) {

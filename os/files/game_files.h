@@ -36,6 +36,21 @@ std::filesystem::path GameFilePathByWalking(std::string_view name);
 // fopen for a game name; reading needs the file to exist, writing creates it.
 FILE* OpenGameFile(std::string_view name, const char* mode);
 
+// While one lives, the case-ignoring match lists each folder once and keeps
+// the listing, so that a load which misses the same names again and again
+// does not list the same folders again and again. Spellings as named are
+// still looked for on disk every time. A file opened for writing through
+// OpenGameFile drops the kept listings; files that others make in a listed
+// folder are matched ignoring case only once the outermost scope has ended.
+// The game's one thread only.
+class FolderListingScope {
+  public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
+
 // True for a plain file name: not empty, no folder separator, not "." or "..".
 bool IsPlainName(std::string_view name);
 

@@ -1,5 +1,5 @@
 // Blocks of one size for the records that a world makes and frees by the
-// thousand (names, variables): a freed block goes on a free list and the next
+// thousand (names, variables): a freed block goes on a free stack and the next
 // record of that size takes it, so that loading a saved game calls the heap
 // once per slab instead of once per record.
 //
@@ -28,8 +28,7 @@ class BlockPool {
     static void Give(void* block) noexcept { Instance().GiveBlock(block); }
 
   private:
-    union Block {
-        Block* next;
+    struct Block {
         alignas(Alignment) unsigned char bytes[Size];
     };
     static constexpr size_t kBlocksPerSlab = 1024;
@@ -42,31 +41,31 @@ class BlockPool {
     }
 
     void* TakeBlock() {
-        if (free_ == nullptr) {
+        if (free_.empty()) {
             AddSlab();
         }
-        Block* block = free_;
-        free_ = block->next;
+        void* block = free_.back();
+        free_.pop_back();
         return block;
     }
 
-    void GiveBlock(void* block) noexcept {
-        auto* freed = static_cast<Block*>(block);
-        freed->next = free_;
-        free_ = freed;
-    }
+    // Room for every block was reserved with its slab: this never allocates.
+    void GiveBlock(void* block) noexcept { free_.push_back(block); }
 
-    // The slab's blocks go on the list in address order.
+    // The free blocks are a stack of addresses beside the blocks rather than
+    // a list through them: taking one reads no freed block, which after a
+    // few loads lie scattered and are rarely in the cache. A new slab's
+    // blocks are taken in address order.
     void AddSlab() {
         slabs_.push_back(std::make_unique<Block[]>(kBlocksPerSlab));
+        free_.reserve(slabs_.size() * kBlocksPerSlab);
         Block* slab = slabs_.back().get();
         for (size_t i = kBlocksPerSlab; i-- > 0;) {
-            slab[i].next = free_;
-            free_ = &slab[i];
+            free_.push_back(&slab[i]);
         }
     }
 
-    Block* free_ = nullptr;
+    std::vector<void*> free_;
     std::vector<std::unique_ptr<Block[]>> slabs_;
 };
 

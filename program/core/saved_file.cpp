@@ -9,11 +9,6 @@ namespace {
 
 constexpr size_t kReadPiece = 4096;
 
-uint32_t LittleEndianU32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 void SaveBuffer::Grow(size_t length) {
@@ -39,15 +34,6 @@ void SaveBuffer::ScrambledText(std::string_view text) {
         std::memcpy(bytes, text.data(), text.size());
         ScrambleBytes(bytes, text.size());
     }
-}
-
-bool ReadU32(ByteReader& in, uint32_t& value) {
-    const std::span<const uint8_t> bytes = in.Bytes(4);
-    if (bytes.empty()) {
-        return false;
-    }
-    value = LittleEndianU32(bytes.data());
-    return true;
 }
 
 bool ReadBytes(ByteReader& in, void* data, size_t length) {

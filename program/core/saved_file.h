@@ -61,7 +61,20 @@ class SaveBuffer {
     size_t capacity_ = 0;
 };
 
-bool ReadU32(ByteReader& in, uint32_t& value);
+inline uint32_t LittleEndianU32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Inline: a load reads tens of thousands of these.
+inline bool ReadU32(ByteReader& in, uint32_t& value) {
+    const std::span<const uint8_t> bytes = in.Bytes(4);
+    if (bytes.empty()) {
+        return false;
+    }
+    value = LittleEndianU32(bytes.data());
+    return true;
+}
 bool ReadBytes(ByteReader& in, void* data, size_t length);
 // `length` bytes into `bytes`; nothing is allocated for a length beyond what
 // is left to read.

@@ -400,6 +400,9 @@ bool RebuildWorld(PlayMode& play, SpareWorld& spare, LoadScreen* screen) {
 // debug log.
 bool LoadCheckedGame(PlayMode& play, std::span<const uint8_t> bytes, LoadScreen* screen,
                      const char* source) {
+    // The maps and pictures that the rebuild loads again search the same
+    // folders for the same names, in vain as often as not.
+    os::FolderListingScope listings;
     SpareWorld spare;
     if (const char* damaged = spare.Read(bytes)) {
         os::DebugLog("%s: not a whole saved game, it stops in the %s", source, damaged);

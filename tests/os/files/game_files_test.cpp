@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "os/system/library.h"
 
@@ -148,32 +150,75 @@ class CaseTwins : public GameFiles {
     }
 };
 
+// Spellings as on disk, other spellings, missing and refused names.
+const char* const kTwinNames[] = {
+    "Maps\\Town.map",
+    "maps\\town.map",
+    "maps\\Town.map",
+    "MAPS\\TOWN.MAP",
+    "maps\\only upper.map",
+    "Maps\\only upper.map",
+    "Maps\\old",
+    "maps/old",
+    "maps\\old\\x.map",
+    "Maps\\",
+    "readme",
+    "README\\x",
+    "readme\\x",
+    "Art\\faces\\Thael.PCX",
+    "art\\Faces\\new.pcx",
+    "new\\Folder\\x",
+    "maps\\\\town.map",
+    "..\\maps\\town.map",
+    "C:maps\\town.map",
+    "",
+};
+
 TEST_F(CaseTwins, ExactSpellingsAnswerAsTheWalkDoes) {
-    const char* names[] = {
-        "Maps\\Town.map",
-        "maps\\town.map",
-        "maps\\Town.map",
-        "MAPS\\TOWN.MAP",
-        "maps\\only upper.map",
-        "Maps\\only upper.map",
-        "Maps\\old",
-        "maps/old",
-        "maps\\old\\x.map",
-        "Maps\\",
-        "readme",
-        "README\\x",
-        "readme\\x",
-        "Art\\faces\\Thael.PCX",
-        "art\\Faces\\new.pcx",
-        "new\\Folder\\x",
-        "maps\\\\town.map",
-        "..\\maps\\town.map",
-        "C:maps\\town.map",
-        "",
-    };
-    for (const char* name : names) {
+    for (const char* name : kTwinNames) {
         EXPECT_EQ(os::FindGameFile(name), os::FindGameFileByWalking(name)) << name;
         EXPECT_EQ(os::GameFilePath(name), os::GameFilePathByWalking(name)) << name;
+    }
+}
+
+TEST_F(CaseTwins, KeptListingsGiveTheAnswersOfFreshOnes) {
+    std::vector<std::optional<fs::path>> found;
+    std::vector<fs::path> paths;
+    for (const char* name : kTwinNames) {
+        found.push_back(os::FindGameFileByWalking(name));
+        paths.push_back(os::GameFilePathByWalking(name));
+    }
+    os::FolderListingScope listings;
+    // Twice: the second round reads only kept listings.
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(kTwinNames); ++i) {
+            EXPECT_EQ(os::FindGameFile(kTwinNames[i]), found[i]) << kTwinNames[i];
+            EXPECT_EQ(os::GameFilePath(kTwinNames[i]), paths[i]) << kTwinNames[i];
+        }
+    }
+}
+
+TEST_F(GameFiles, ListingsAreReadAfreshOnceTheScopeEnds) {
+    {
+        os::FolderListingScope listings;
+        EXPECT_EQ(os::FindGameFile("ART\\FACES\\KOPLIO.PCX"), std::nullopt);
+        std::ofstream(root_ / "Art" / "faces" / "Koplio.pcx") << "made by another program";
+    }
+    // Nothing kept by the first scope reaches the next one.
+    os::FolderListingScope listings;
+    EXPECT_EQ(os::FindGameFile("ART\\FACES\\KOPLIO.PCX"), root_ / "Art" / "faces" / "Koplio.pcx");
+}
+
+TEST_F(GameFiles, AFileWrittenInsideTheScopeIsFoundInAnyCase) {
+    os::FolderListingScope listings;
+    EXPECT_EQ(os::OpenGameFile("ART\\FACES\\KOPLIO.PCX", "rb"), nullptr);
+    FILE* written = os::OpenGameFile("art\\faces\\Koplio.pcx", "wb");
+    ASSERT_NE(written, nullptr);
+    std::fclose(written);
+    FILE* read = os::OpenGameFile("ART\\FACES\\KOPLIO.PCX", "rb");
+    EXPECT_NE(read, nullptr);
+    if (read != nullptr) {
+        std::fclose(read);
     }
 }
 

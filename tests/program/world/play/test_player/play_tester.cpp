@@ -34,12 +34,20 @@ bool& Logging() {
     return on;
 }
 
-void Note(const char* what, const GameObject* object, const std::string& rest = "") {
+// Logs one line; `rest` makes the text after the handle, and is called only
+// while logging is on, so that benchmarks do not pay for building it.
+template <typename Rest>
+void Note(const char* what, const GameObject* object, Rest&& rest) {
     if (!Logging()) {
         return;
     }
+    const std::string text = rest();
     Log() += std::string(what) + " " + std::to_string(object->handle) +
-             (rest.empty() ? "" : " " + rest) + "\n";
+             (text.empty() ? "" : " " + text) + "\n";
+}
+
+void Note(const char* what, const GameObject* object) {
+    Note(what, object, [] { return std::string(); });
 }
 
 // The "GET_STR" answers of the status probes, by handle.
@@ -115,16 +123,18 @@ VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
 
 VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam* params) {
     SetUp(object, "PLAYERCLASS", "player", 0);
-    Note("create", object, "player " + std::to_string(velquin::ParamInt(params, 0)));
+    Note("create", object,
+         [params] { return "player " + std::to_string(velquin::ParamInt(params, 0)); });
 }
 
 VELQUIN_EXPORT void CreatePlayProbe(GameObject* object, const velquin::CreateParam* params) {
     const char* label = velquin::ParamText(params, 1);
     SetUp(object, "PROBECLASS", "probe", label != nullptr && std::strstr(label, "rect") != nullptr);
-    Note("create", object,
-         "probe " + std::to_string(velquin::ParamInt(params, 0)) + " " + TextOrNull(label) + " " +
-             std::to_string(velquin::ParamInt(params, 2)) + " " +
-             TextOrNull(velquin::ParamText(params, 3)));
+    Note("create", object, [params, label] {
+        return "probe " + std::to_string(velquin::ParamInt(params, 0)) + " " + TextOrNull(label) +
+               " " + std::to_string(velquin::ParamInt(params, 2)) + " " +
+               TextOrNull(velquin::ParamText(params, 3));
+    });
 }
 
 VELQUIN_EXPORT void CreateStatusProbe(GameObject* object, const velquin::CreateParam* params) {
@@ -133,7 +143,7 @@ VELQUIN_EXPORT void CreateStatusProbe(GameObject* object, const velquin::CreateP
     SetUp(object, className != nullptr ? className : "", "status", 0,
           static_cast<uint32_t>(std::max(size, 0)));
     Strengths()[object->handle] = velquin::ParamInt(params, 2);
-    Note("create", object, "status " + std::to_string(object->privateSize));
+    Note("create", object, [object] { return "status " + std::to_string(object->privateSize); });
 }
 
 VELQUIN_EXPORT void CalcTester(GameObject* object) {
@@ -166,16 +176,18 @@ VELQUIN_EXPORT int32_t MessageTester(GameObject* object, const char* message, in
     if (strength != Strengths().end() && std::strcmp(message, velquin::msg::kGetStr) == 0) {
         return strength->second;
     }
-    Note("message", object, std::string(message) + " " + std::to_string(value));
+    Note("message", object,
+         [message, value] { return std::string(message) + " " + std::to_string(value); });
     return velquin::msg::kNotHandled;
 }
 
 VELQUIN_EXPORT void DestroyTester(GameObject* object) {
     const velquin::EngineServices* services = object->services;
     // The names as the engine reads them back while the object goes.
-    Note("destroy", object,
-         TextOrNull(services->GetName(object->className)) + " " +
-             TextOrNull(services->GetName(object->instanceName)));
+    Note("destroy", object, [services, object] {
+        return TextOrNull(services->GetName(object->className)) + " " +
+               TextOrNull(services->GetName(object->instanceName));
+    });
     Strengths().erase(object->handle);
     for (uint32_t name : {object->className, object->instanceName, object->calcName,
                           object->destroyName, object->messageName}) {
