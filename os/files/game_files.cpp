@@ -1,7 +1,6 @@
 #include "os/files/game_files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -83,29 +82,17 @@ bool IsDotEntry(const char* component) {
 // when the folder cannot be listed.
 using Listing = std::optional<std::vector<std::string>>;
 
-// Read with getdents64 into a buffer on the stack, which lists the entries
-// in readdir's order: opendir would take a large buffer from the heap for
-// every folder listed.
 Listing ReadListing(const fs::path& folder) {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), &closedir);
+    if (listing == nullptr) {
         return std::nullopt;
     }
     std::vector<std::string> names;
-    alignas(dirent64) char buffer[8192];
-    ssize_t filled = 0;
-    while ((filled = getdents64(descriptor, buffer, sizeof buffer)) > 0) {
-        for (ssize_t at = 0; at < filled;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            if (!IsDotEntry(entry->d_name)) {
-                names.emplace_back(entry->d_name);
-            }
-            at += entry->d_reclen;
+    while (const dirent* entry = readdir(listing.get())) {
+        if (!IsDotEntry(entry->d_name)) {
+            names.emplace_back(entry->d_name);
         }
     }
-    // A listing that fails part way is searched as far as it came, as
-    // readdir's would be.
-    close(descriptor);
     return names;
 }
 
