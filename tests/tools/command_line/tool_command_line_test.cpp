@@ -79,6 +79,8 @@ const std::vector<Tool>& Tools() {
         {"dump_conversation", TOOL_dump_conversation, {"--text", "@/talk.cnv"}},
         {"make_menu", TOOL_make_menu, {"@/title.menu"}},
         {"dump_menu", TOOL_dump_menu, {"@/title.mnu", "--all"}},
+        {"make_character", TOOL_make_character, {"@/quessa.character", "@/quessa.cfg", "-v"}},
+        {"dump_character", TOOL_dump_character, {"@/quessa.cfg", "@/thael.cfg"}},
         {"make_font", TOOL_make_font, {"--scale", "two", "@/glyphs.txt", "@/font.npx"}},
         {"make_panel_art", TOOL_make_panel_art, {"load-bar", "@/bar.pcx", "--wide"}},
     };
