@@ -104,4 +104,15 @@ std::optional<std::string> ReadInputFile(const std::string& path) {
     return std::move(contents).str();
 }
 
+bool WriteOutputFile(const std::string& path, std::string_view bytes) {
+    std::ofstream output(path, std::ios::binary);
+    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    output.close();
+    if (!output) {
+        std::cerr << path << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace velquin::tools

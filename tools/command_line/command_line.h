@@ -49,4 +49,8 @@ class CommandLine {
 // standard error, when it does not open.
 std::optional<std::string> ReadInputFile(const std::string& path);
 
+// Writes the bytes as the whole of the file; false, with "<path>: cannot be
+// written" on standard error, when that fails.
+bool WriteOutputFile(const std::string& path, std::string_view bytes);
+
 }  // namespace velquin::tools

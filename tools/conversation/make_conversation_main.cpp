@@ -1,8 +1,8 @@
 // make_conversation <source> <file>: writes a binary conversation file
 // (version 6) from its readable source.
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "tools/command_line/command_line.h"
 #include "tools/conversation/conversation_file_writer.h"
@@ -33,13 +33,6 @@ int main(int argc, char** argv) {
         std::cerr << sourcePath << ": " << error << "\n";
         return 1;
     }
-    std::ofstream output(filePath, std::ios::binary);
-    output.write(reinterpret_cast<const char*>(bytes->data()),
-                 static_cast<std::streamsize>(bytes->size()));
-    output.close();
-    if (!output) {
-        std::cerr << filePath << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    const std::string_view written(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return velquin::tools::WriteOutputFile(filePath, written) ? 0 : 1;
 }

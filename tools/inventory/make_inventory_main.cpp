@@ -1,7 +1,6 @@
 // make_inventory <source.items> <inventory.cfg>: writes the item table from
 // its readable source.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -26,12 +25,5 @@ int main(int argc, char** argv) {
         std::cerr << sourcePath << ": " << error << "\n";
         return 1;
     }
-    std::ofstream output(tablePath, std::ios::binary);
-    output << *bytes;
-    output.close();
-    if (!output) {
-        std::cerr << tablePath << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    return velquin::tools::WriteOutputFile(tablePath, *bytes) ? 0 : 1;
 }
