@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/captured_run.h"
+#include "tests/tools/tool_run_fixture.h"
 
 namespace {
 
@@ -18,31 +19,7 @@ using velquin::testing::FileContents;
 const fs::path kFixtures = VELQUIN_CONVERSATION_FIXTURES;
 const fs::path kHere = fs::path(VELQUIN_SOURCE_DIR) / "tests/tools/conversation";
 
-class ConversationToolTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velquin-conversation-XXXXXX";
-        work_ = mkdtemp(pattern);
-        captured_ = work_ / "captured";
-        fs::create_directory(captured_);
-    }
-    void TearDown() override { fs::remove_all(work_); }
-
-    CapturedRun Run(const char* tool, const fs::path& first, const fs::path& second = {}) const {
-        std::string command = std::string("'") + tool + "' '" + first.string() + "'";
-        if (!second.empty()) {
-            command += " '" + second.string() + "'";
-        }
-        return velquin::testing::RunCapturing(command, captured_);
-    }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(work_ / name, std::ios::binary) << text;
-        return work_ / name;
-    }
-
-    fs::path work_;
-    fs::path captured_;
-};
+class ConversationToolTest : public velquin::testing::ToolRunTest {};
 
 TEST_F(ConversationToolTest, TheDumpOfEveryVersionShowsItsGraph) {
     for (const char* name :

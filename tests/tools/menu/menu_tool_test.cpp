@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/captured_run.h"
+#include "tests/tools/tool_run_fixture.h"
 
 namespace {
 
@@ -18,27 +19,7 @@ using velquin::testing::FileContents;
 const fs::path kFixtures = VELQUIN_MENU_FIXTURES;
 const fs::path kHere = fs::path(VELQUIN_SOURCE_DIR) / "tests/tools/menu";
 
-class MenuToolTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velquin-menu-XXXXXX";
-        work_ = mkdtemp(pattern);
-        captured_ = work_ / "captured";
-        fs::create_directory(captured_);
-    }
-    void TearDown() override { fs::remove_all(work_); }
-
-    CapturedRun Run(const char* tool, const fs::path& first, const fs::path& second = {}) const {
-        std::string command = std::string("'") + tool + "' '" + first.string() + "'";
-        if (!second.empty()) {
-            command += " '" + second.string() + "'";
-        }
-        return velquin::testing::RunCapturing(command, captured_);
-    }
-
-    fs::path work_;
-    fs::path captured_;
-};
+class MenuToolTest : public velquin::testing::ToolRunTest {};
 
 TEST_F(MenuToolTest, TheDumpOfEachVersionShowsEveryField) {
     for (const char* name : {"version1", "version2"}) {
