@@ -156,7 +156,9 @@ inline ::testing::AssertionResult ShowsIntroFrame(const RgbPicture& screen, cons
 // window and type into it.
 class GameWindowTest : public ::testing::Test {
   protected:
-    static constexpr int kPatienceMs = 20000;
+    // Generous: on a loaded machine the first start of the program and of its
+    // graphics libraries can take many seconds.
+    static constexpr int kPatienceMs = 60000;
 
     void SetUp() override {
         char pattern[] = "/tmp/velquin-window-XXXXXX";
@@ -198,6 +200,10 @@ class GameWindowTest : public ::testing::Test {
     void StartGame(const fs::path& gameDirectory = VELQUIN_GAME_DIR,
                    const std::string& errorFile = "") {
         ASSERT_TRUE(Server().Running()) << "Xvfb did not start";
+        // The pointer rests in the screen's corner, where the window manager
+        // puts no window, so that no button of the intro is lit or clicked by
+        // where the pointer happened to be.
+        X("xdotool mousemove 0 0");
         std::vector<std::string> environment{
             "DISPLAY=" + Server().Display(), "VELQUIN_FRAME_DUMP=" + Dump().string(),
             "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
@@ -212,7 +218,7 @@ class GameWindowTest : public ::testing::Test {
                                                std::vector<std::string>{},
                                                ChildStreams{.out = "", .err = errorFile});
         window_ = RunWithDisplay(Server(),
-                                 "timeout 20 xdotool search --sync --name '^Velquin$' | head -n 1");
+                                 "timeout 60 xdotool search --sync --name '^Velquin$' | head -n 1");
         ASSERT_FALSE(window_.empty()) << "no window appeared";
         window_.erase(window_.find_last_not_of("\n") + 1);
         ASSERT_TRUE(WaitForCentre(kSky)) << "the intro picture did not appear";
