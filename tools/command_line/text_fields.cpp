@@ -30,4 +30,35 @@ std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
+std::string Describe(const SourceFault& fault) {
+    return "line " + std::to_string(fault.line) + ": " + fault.reason;
+}
+
+std::optional<SourceFault> ForEachSourceLine(
+    std::string_view source,
+    const std::function<std::optional<SourceFault>(std::string_view text, size_t line)>& take) {
+    size_t line = 0;
+    while (!source.empty()) {
+        ++line;
+        const size_t end = source.find('\n');
+        const std::string_view content = Trim(source.substr(0, end));
+        source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+        if (content.empty() || content.front() == '#') {
+            continue;
+        }
+        if (std::optional<SourceFault> fault = take(content, line)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> SplitKeyValue(std::string_view text) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
+}
+
 }  // namespace velquin::tools

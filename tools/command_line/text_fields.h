@@ -1,8 +1,12 @@
 // Text helpers that the tools' readable sources and dumps share.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velquin::tools {
 
@@ -12,5 +16,25 @@ std::string_view Trim(std::string_view text);
 // In double quotes; quotes, backslashes and bytes outside printable ASCII as
 // escapes, so that every byte of a name from a file shows.
 std::string Quoted(std::string_view text);
+
+// A refusal of a readable source: the line it belongs to and why.
+struct SourceFault {
+    size_t line;
+    std::string reason;
+};
+
+// "line N: reason".
+std::string Describe(const SourceFault& fault);
+
+// Hands each line of the source to `take` without the blanks around it, with
+// its number from 1; blank lines and lines starting with '#' are skipped.
+// Returns the first fault `take` answers.
+std::optional<SourceFault> ForEachSourceLine(
+    std::string_view source,
+    const std::function<std::optional<SourceFault>(std::string_view text, size_t line)>& take);
+
+// The key and the value of a "key = value" line, each without the blanks
+// around it; nothing without a '='.
+std::optional<std::pair<std::string_view, std::string_view>> SplitKeyValue(std::string_view text);
 
 }  // namespace velquin::tools

@@ -17,10 +17,7 @@ namespace {
 constexpr size_t kLongestString = 255;
 
 // A refusal: the line it belongs to and why.
-struct Fault {
-    size_t line;
-    std::string reason;
-};
+using Fault = SourceFault;
 
 struct SpeakerSource {
     size_t line = 0;
@@ -173,16 +170,17 @@ std::optional<Fault> OpenSection(Source& source, std::string_view header, size_t
     if (header.back() != ']' || !id || (kind != "speaker" && kind != "line" && kind != "choice")) {
         return Fault{line, "[speaker ID], [line ID] or [choice ID] expected"};
     }
+    const uint32_t number = id.value_or(0);
     if (kind == "speaker") {
         SpeakerSource& speaker = source.speakers.emplace_back();
         speaker.line = line;
-        speaker.id = *id;
+        speaker.id = number;
         source.section = Source::Section::kSpeaker;
     } else {
         EntrySource& entry = source.entries.emplace_back();
         entry.line = line;
         entry.choice = kind == "choice";
-        entry.id = *id;
+        entry.id = number;
         source.section = Source::Section::kEntry;
     }
     return std::nullopt;
@@ -192,12 +190,11 @@ std::optional<Fault> ParseLine(Source& source, std::string_view text, size_t lin
     if (text.front() == '[') {
         return OpenSection(source, text, line);
     }
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
+    const auto pair = SplitKeyValue(text);
+    if (!pair) {
         return Fault{line, "\"key = value\" or a [section] expected"};
     }
-    const std::string_view key = Trim(text.substr(0, equals));
-    const std::string_view value = Trim(text.substr(equals + 1));
+    const auto [key, value] = *pair;
     switch (source.section) {
         case Source::Section::kSpeaker:
             return SetSpeakerKey(source.speakers.back(), key, value, line);
@@ -297,18 +294,11 @@ std::optional<Fault> Build(const Source& source, Conversation& conversation) {
 
 std::optional<Fault> Parse(std::string_view text, Conversation& conversation) {
     Source source;
-    size_t line = 0;
-    while (!text.empty()) {
-        ++line;
-        const size_t end = text.find('\n');
-        const std::string_view content = Trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (content.empty() || content.front() == '#') {
-            continue;
-        }
-        if (std::optional<Fault> fault = ParseLine(source, content, line)) {
-            return fault;
-        }
+    if (std::optional<Fault> fault =
+            ForEachSourceLine(text, [&source](std::string_view content, size_t line) {
+                return ParseLine(source, content, line);
+            })) {
+        return fault;
     }
     if (std::optional<Fault> fault = CheckIdsAndCounts(source)) {
         return fault;
@@ -321,7 +311,7 @@ std::optional<Fault> Parse(std::string_view text, Conversation& conversation) {
 bool ParseConversationSource(std::string_view source, Conversation& conversation,
                              std::string& error) {
     if (std::optional<Fault> fault = Parse(source, conversation)) {
-        error = "line " + std::to_string(fault->line) + ": " + fault->reason;
+        error = Describe(*fault);
         return false;
     }
     return true;

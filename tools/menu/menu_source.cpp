@@ -14,10 +14,7 @@ namespace {
 constexpr size_t kLongestString = 255;
 
 // A refusal: the line it belongs to and why.
-struct Fault {
-    size_t line;
-    std::string reason;
-};
+using Fault = SourceFault;
 
 // A font or picture named by a text or a button: a label or an index, as
 // written, and its line; empty: left out.
@@ -298,12 +295,11 @@ std::optional<Fault> ParseLine(Source& source, std::string_view text, size_t lin
     if (text.front() == '[') {
         return OpenSection(source, text, line);
     }
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
+    const auto pair = SplitKeyValue(text);
+    if (!pair) {
         return Fault{line, "\"key = value\" or a [section] expected"};
     }
-    const std::string_view key = Trim(text.substr(0, equals));
-    const std::string_view value = Trim(text.substr(equals + 1));
+    const auto [key, value] = *pair;
     switch (source.section) {
         case Source::Section::kFont:
             return SetFontKey(source.menu.fonts.back(), key, value, line);
@@ -361,18 +357,11 @@ std::optional<Fault> Finish(Source& source) {
 }
 
 std::optional<Fault> Parse(std::string_view text, Source& source) {
-    size_t line = 0;
-    while (!text.empty()) {
-        ++line;
-        const size_t end = text.find('\n');
-        const std::string_view content = Trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (content.empty() || content.front() == '#') {
-            continue;
-        }
-        if (std::optional<Fault> fault = ParseLine(source, content, line)) {
-            return fault;
-        }
+    if (std::optional<Fault> fault =
+            ForEachSourceLine(text, [&source](std::string_view content, size_t line) {
+                return ParseLine(source, content, line);
+            })) {
+        return fault;
     }
     return Finish(source);
 }
@@ -383,7 +372,7 @@ bool ParseMenuSource(std::string_view text, MenuFile& menu, std::string& error) 
     Source source;
     source.menu.version = 2;
     if (std::optional<Fault> fault = Parse(text, source)) {
-        error = "line " + std::to_string(fault->line) + ": " + fault->reason;
+        error = Describe(*fault);
         return false;
     }
     menu = std::move(source.menu);
