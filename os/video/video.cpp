@@ -125,8 +125,10 @@ std::unique_ptr<VideoOutput> VideoOutput::Open(Window& window, int width, int he
         return nullptr;
     }
     // Only now: making the renderer may replace the window with a new one at
-    // the old place. A plain X server has no window manager to carry out the
-    // full-screen request, so the window first covers the display by itself.
+    // the old place. A window waiting for its video appears here, once. A
+    // plain X server has no window manager to carry out the full-screen
+    // request, so the window first covers the display by itself.
+    SDL_ShowWindow(sdlWindow);
     if (fullScreen) {
         window.CoverDisplay();
     }

@@ -156,8 +156,13 @@ FrameArea PlaceFrame(int areaWidth, int areaHeight, int frameWidth, int frameHei
     return shown;
 }
 
-std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int width, int height) {
-    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_RESIZABLE);
+std::unique_ptr<Window> Window::Create(const char* title, int x, int y, int width, int height,
+                                       Appearance appearance) {
+    uint32_t flags = SDL_WINDOW_RESIZABLE;
+    if (appearance == Appearance::WithItsVideo) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (window == nullptr) {
         return nullptr;
     }

@@ -51,11 +51,17 @@ struct FrameArea {
 };
 FrameArea PlaceFrame(int areaWidth, int areaHeight, int frameWidth, int frameHeight);
 
+// When a new window appears on the desktop: at once, or only once a video
+// output shows frames in it. Making a renderer can replace the window with a
+// new one; a window that waits is never seen, nor found, before that.
+enum class Appearance { AtOnce, WithItsVideo };
+
 class Window {
   public:
     // An ordinary desktop window (title bar, movable, resizable) at (x, y) of
     // width by height; null when it cannot be made.
-    static std::unique_ptr<Window> Create(const char* title, int x, int y, int width, int height);
+    static std::unique_ptr<Window> Create(const char* title, int x, int y, int width, int height,
+                                          Appearance appearance = Appearance::AtOnce);
     ~Window();
 
     Window(const Window&) = delete;

@@ -26,8 +26,9 @@ std::unique_ptr<os::Window> CreateMainWindow() {
         desktopWidth = 1024;
         desktopHeight = 768;
     }
-    std::unique_ptr<os::Window> window = os::Window::Create(
-        "Velquin", desktopWidth / 8, desktopHeight / 8, desktopWidth / 2, desktopHeight / 2);
+    std::unique_ptr<os::Window> window =
+        os::Window::Create("Velquin", desktopWidth / 8, desktopHeight / 8, desktopWidth / 2,
+                           desktopHeight / 2, os::Appearance::WithItsVideo);
     if (window != nullptr) {
         window->SetIcon("Res\\velquin.ico");
     }

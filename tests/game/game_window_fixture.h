@@ -221,7 +221,12 @@ class GameWindowTest : public ::testing::Test {
                                  "timeout 60 xdotool search --sync --name '^Velquin$' | head -n 1");
         ASSERT_FALSE(window_.empty()) << "no window appeared";
         window_.erase(window_.find_last_not_of("\n") + 1);
-        ASSERT_TRUE(WaitForCentre(kSky)) << "the intro picture did not appear";
+        ::testing::AssertionResult intro = WaitForCentre(kSky);
+        int exitCode = -1;
+        ASSERT_TRUE(intro) << "the intro picture did not appear"
+                           << (game_->Wait(0, exitCode)
+                                   ? "; the program ended with code " + std::to_string(exitCode)
+                                   : "; the program still runs");
     }
 
     std::string X(const std::string& command) { return RunWithDisplay(Server(), command); }
@@ -259,7 +264,7 @@ class GameWindowTest : public ::testing::Test {
     }
 
     // Photographs the screen until the window's centre shows the colour.
-    bool WaitForCentre(const int (&colour)[3]) {
+    ::testing::AssertionResult WaitForCentre(const int (&colour)[3]) {
         return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
             int x = window.x + window.width / 2;
             int y = window.y + window.height / 2;

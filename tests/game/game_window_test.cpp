@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/game/game_window_fixture.h"
 
@@ -151,6 +152,63 @@ std::string TextOf(const fs::path& path) {
     return text.str();
 }
 
+// Waits until the file holds the text; answers whether it does.
+bool WaitForText(const fs::path& path, const std::string& text, int patienceMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (TextOf(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// The windows that xev saw mapped as children of the root, in the order seen.
+std::vector<unsigned long> MappedWindows(const std::string& events) {
+    std::vector<unsigned long> windows;
+    std::istringstream in(events);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MapNotify", 0) != 0 || !std::getline(in, line)) {
+            continue;
+        }
+        size_t at = line.find(" window 0x");
+        if (at != std::string::npos) {
+            windows.push_back(std::strtoul(line.c_str() + at + 8, nullptr, 16));
+        }
+    }
+    return windows;
+}
+
+// Making the renderer can replace the program's first window with a new one.
+// The first must never reach the screen: a window manager, or a tool looking
+// for the game's window, would take it for the game and lose it.
+TEST_F(GameWindowTest, PutsOnTheScreenOnlyTheWindowItKeeps) {
+    ASSERT_TRUE(Server().Running()) << "Xvfb did not start";
+    const fs::path events = work_ / "events.txt";
+    ChildProcess watcher("xev", {"DISPLAY=" + Server().Display()},
+                         {"-root", "-event", "substructure", "-event", "property"},
+                         ChildStreams{.out = events.string(), .err = ""});
+    // A property set on the root once xev listens shows that it does.
+    auto watching = [&] {
+        X("xprop -root -f VELQUIN_WATCH 8s -set VELQUIN_WATCH 1");
+        return TextOf(events).find("PropertyNotify") != std::string::npos;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (!watching() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(watching()) << "xev did not start";
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const unsigned long shown = std::stoul(window_);
+    // The intro is on the screen, so its window's mapping has been reported;
+    // xev prints each event as it comes.
+    ASSERT_TRUE(WaitForText(events, "MapNotify", kPatienceMs)) << TextOf(events);
+    EXPECT_EQ(MappedWindows(TextOf(events)), std::vector<unsigned long>{shown}) << TextOf(events);
+}
+
 TEST_F(GameWindowTest, ATruncatedMapWithTheLogOnWritesTheLineThatNamesIt) {
     const fs::path game = work_ / "game";
     fs::copy(VELQUIN_GAME_DIR, game, fs::copy_options::recursive);
@@ -159,13 +217,7 @@ TEST_F(GameWindowTest, ATruncatedMapWithTheLogOnWritesTheLineThatNamesIt) {
     const fs::path errors = work_ / "errors.txt";
     ASSERT_NO_FATAL_FAILURE(StartGame(game, errors.string()));
     Press("Return");  // play starts on the map "StartMap" names
-    const std::string expected = "town.map: damaged at byte ";
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (TextOf(errors).find(expected) == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_NE(TextOf(errors).find(expected), std::string::npos) << TextOf(errors);
+    EXPECT_TRUE(WaitForText(errors, "town.map: damaged at byte ", kPatienceMs)) << TextOf(errors);
 
     game_->Terminate();
     int exitCode = -1;
