@@ -301,12 +301,20 @@ TEST_F(PlayTest, DestructionDestroysEveryObjectWhileTheTablesStillExist) {
     EXPECT_EQ(LoadedPlugins().UseCount(LoadedPlugins().FindPlugin(kPlayTesterLibrary)), 1);
 }
 
+// A game folder without the player's library.
 TEST_F(PlayTest, ThePlayModeRunsWithoutAPlayerWhenNoPlugInMakesOne) {
     LoadedPlugins().UnloadAll();
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("velquin-no-player-" + std::to_string(getpid()));
+    std::filesystem::create_directories(empty);
+    os::SetGameDirectory(empty.string());
     PlayMode* play = OpenPlay();
     EXPECT_EQ(Objects(play).LiveCount(), 0u);
     Frame(34);
     EXPECT_EQ(Objects(play).LiveCount(), 0u);
+    manager_->DeleteAllModes();
+    os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
+    std::filesystem::remove_all(empty);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// What the parts of the player kind share: the object's services, the clock,
+// and the conversions that the kind's arithmetic uses throughout.
+#pragma once
+
+#include <cstdint>
+
+#include "plugins/include/engine_services.h"
+#include "plugins/include/game_object.h"
+#include "plugins/include/player_data.h"
+
+namespace velquin::player {
+
+// The character indices of the party members.
+inline constexpr int32_t kThael = 0;
+inline constexpr int32_t kKoplio = 1;
+inline constexpr int32_t kQuessa = 2;
+inline constexpr int32_t kCassia = 3;
+
+// The game-scope of the variables, the control mode driven by an input
+// device, and the size of the player's frame.
+inline constexpr int32_t kGameScope = 0;
+inline constexpr int32_t kDrivenByDevice = 2;
+inline constexpr int32_t kFrameWidth = 32;
+inline constexpr int32_t kFrameHeight = 64;
+
+inline const EngineServices& Services(const GameObject* object) {
+    return *object->services;
+}
+
+// The game's millisecond clock; every tick kept in the block is one of its
+// readings.
+uint32_t Now();
+
+// The whole part of a coordinate, as the kind truncates positions to pixels.
+inline int32_t Whole(float value) {
+    return static_cast<int32_t>(value);
+}
+
+// The facing of the attacker that struck last, when it gave one (0 to 3);
+// else the player's own.
+inline int32_t AttackerFacing(const PlayerData& data) {
+    return data.attackerFacing >= 0 && data.attackerFacing <= 3 ? data.attackerFacing : data.facing;
+}
+
+// Restarts an entry of the block's animations at a sequence.
+inline void RestartAnimation(const GameObject* object, const PlayerData& data, int32_t animation,
+                             int32_t sequence) {
+    Services(object).ResetAnimation(data.animations[animation], sequence);
+}
+
+}  // namespace velquin::player

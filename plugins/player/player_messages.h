@@ -1,0 +1,15 @@
+// What the messages of the shared vocabulary do to a player.
+#pragma once
+
+#include <cstdint>
+
+#include "plugins/include/game_object.h"
+#include "plugins/include/player_data.h"
+
+namespace velquin::player {
+
+// The answer to a message; -1 for a name the player does not handle.
+int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* message,
+                            int32_t sender, MessageValue value);
+
+}  // namespace velquin::player

@@ -1,0 +1,88 @@
+// The Player plug-in: one kind, the character that the user steers, and the
+// exports that its objects' handlers are bound to by name.
+#include "plugins/include/create_params.h"
+#include "plugins/include/game_object.h"
+#include "plugins/include/plugin_export.h"
+#include "plugins/include/plugin_info.h"
+#include "plugins/player/character_file.h"
+#include "plugins/player/heroine.h"
+#include "plugins/player/player_kind.h"
+#include "plugins/player/player_messages.h"
+#include "plugins/player/player_states.h"
+
+namespace {
+
+using velquin::GameObject;
+using velquin::MessageValue;
+using velquin::PlayerData;
+using velquin::player::PlayerDataOf;
+
+const char* const kWords[] = {"Happy", "Pungent", "Orange"};
+const char* const kCreateNames[] = {"CreatePlayer"};
+const char* const kPlayerProperties[] = {"Character"};
+const uint32_t kPlayerTypes[] = {velquin::kPropertyInteger};
+const velquin::KindInfo kKinds[] = {{1, kPlayerProperties, kPlayerTypes}};
+
+}  // namespace
+
+VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
+    *info = {3, kWords, 1, kCreateNames, kKinds};
+}
+
+VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam* params) {
+    velquin::player::CreatePlayerObject(object, velquin::ParamInt(params, 0));
+}
+
+VELQUIN_EXPORT void DestroyPlayer(GameObject* object) {
+    velquin::player::DestroyPlayerObject(object);
+}
+
+VELQUIN_EXPORT void CalcPlayer(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::StepPlayer(object, *data);
+    }
+}
+
+VELQUIN_EXPORT int32_t MessagePlayer(GameObject* object, const char* message, int32_t sender,
+                                     MessageValue value) {
+    PlayerData* data = PlayerDataOf(object);
+    if (data == nullptr || message == nullptr) {
+        return -1;
+    }
+    return velquin::player::HandlePlayerMessage(object, *data, message, sender, value);
+}
+
+VELQUIN_EXPORT void PlayerSetState(GameObject* object, int32_t state) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::EnterState(object, *data, state);
+    }
+}
+
+VELQUIN_EXPORT void CreateQuessa(GameObject* object, const velquin::CreateParam* params) {
+    velquin::player::SetUpHeroine(object, velquin::ParamInt(params, 0));
+}
+
+VELQUIN_EXPORT void DestroyQuessa(GameObject* object) {
+    velquin::player::TearDownHeroine(object);
+}
+
+VELQUIN_EXPORT void CalcQuessa(GameObject* object) {
+    CalcPlayer(object);
+}
+
+VELQUIN_EXPORT int32_t MessageQuessa(GameObject* object, const char* message, int32_t sender,
+                                     MessageValue value) {
+    return MessagePlayer(object, message, sender, value);
+}
+
+VELQUIN_EXPORT void StartQuessaAttack(GameObject* object) {
+    velquin::player::StartQuessaAttack(object);
+}
+
+VELQUIN_EXPORT int32_t LoadPictureOffsets(const char* fileName, GameObject* object) {
+    return velquin::player::LoadPictureOffsets(fileName, object);
+}
+
+VELQUIN_EXPORT void LoadExpGain(GameObject* object, const char* fileName) {
+    velquin::player::LoadExpGain(object, fileName);
+}

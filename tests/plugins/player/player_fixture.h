@@ -1,0 +1,107 @@
+// The real Player plug-in in a headless play mode: the heroine that the play
+// mode creates, small maps written for the test, the sample's key bindings
+// with keys pressed by the test, and a clock the test moves step by step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "os/input/keyboard.h"
+#include "plugins/include/player_data.h"
+#include "program/main/service_tables.h"
+#include "program/platform/input/input_manager.h"
+#include "program/world/play/step_clock.h"
+#include "tests/program/world/play/play_fixture.h"
+
+namespace velquin::testing {
+
+// Windows virtual-key numbers of the keys the sample binds.
+namespace key {
+inline constexpr uint32_t kReturn = 0x0D;
+inline constexpr uint32_t kShift = 0x10;
+inline constexpr uint32_t kControl = 0x11;
+inline constexpr uint32_t kEscape = 0x1B;
+inline constexpr uint32_t kSpace = 0x20;
+inline constexpr uint32_t kLeft = 0x25;
+inline constexpr uint32_t kUp = 0x26;
+inline constexpr uint32_t kRight = 0x27;
+inline constexpr uint32_t kDown = 0x28;
+}  // namespace key
+
+class PlayerTest : public PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        // The real player's library, not the PlayTester's stand-in.
+        LoadedPlugins().UnloadAll();
+        os::ResetKeyState();
+        CreateServiceTables();
+        input_ = std::make_unique<InputManager>();
+        Program().inputManager = input_.get();
+        ASSERT_TRUE(input_->LoadBindings("config\\input0.cfg", 0));
+    }
+    void TearDown() override {
+        PlayTest::TearDown();
+        Program().inputManager = nullptr;
+        input_.reset();
+        DeleteServiceTables();
+        os::ResetKeyState();
+    }
+
+    // Opens play, which creates the heroine, and runs the frame that enters it.
+    PlayMode* OpenPlayWithHeroine() {
+        play_ = OpenPlay();
+        play_->MakeCurrent();
+        return play_;
+    }
+
+    // The heroine's object id, as the game variable "QuessaHandle" holds it.
+    uint32_t Heroine() const {
+        return static_cast<uint32_t>(services().GetIntVariable(0, "QuessaHandle"));
+    }
+    GameObject* HeroineObject() const { return services().GetGameObject(Heroine()); }
+    PlayerData& Data() const { return *static_cast<PlayerData*>(HeroineObject()->privateData); }
+
+    // Loads the map and puts the heroine on it at (x, y) on `layer`, the map
+    // shown from the next step on. Her foot box joins the map's collision grid.
+    uint32_t PutHeroineOn(const std::string& mapName, float x, float y, int32_t layer) {
+        play_->MakeCurrent();
+        const uint32_t map = services().LoadMap(mapName.c_str());
+        PlayerData& data = Data();
+        services().ReleaseMap(data.map);
+        data.map = map;
+        HeroineObject()->map = map;
+        data.x = x;
+        data.y = y;
+        data.layer = layer;
+        data.safeX = static_cast<int32_t>(x);
+        data.safeY = static_cast<int32_t>(y);
+        data.safeLayer = layer;
+        Program().requestedMap = map;
+        // The switch to the map runs in the next frame and starts the clock
+        // over; one more frame brings the first step on it.
+        Frame(0);
+        Step();
+        return map;
+    }
+
+    // One world step: the clock moves on by one step's length.
+    void Step() { Frame(StepClock::kStepMs); }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            Step();
+        }
+    }
+
+    // Holds a key down, or lets it go, from the next poll on.
+    static void Hold(uint32_t virtualKey) { os::RecordKeyEvent(virtualKey, true); }
+    static void Release(uint32_t virtualKey) { os::RecordKeyEvent(virtualKey, false); }
+
+    PlayMode* play_ = nullptr;
+    std::unique_ptr<InputManager> input_;
+};
+
+}  // namespace velquin::testing
