@@ -82,6 +82,9 @@ class PlayMode : public GameMode {
     PluginRefList& Plugins() { return plugins_; }
     SpriteCache* Sprites() const { return spriteCache_; }
     const StepClock& Clock() const { return clock_; }
+    // Steps count from now again, as for a new play mode: after the game
+    // clock was set.
+    void RestartClock() { clock_ = StepClock(); }
     MapPictureList& Pictures() { return *pictures_; }
     ScreenEffects& Effects() { return *effects_; }
     // The area of the map drawn last, as the sprite queue culls against it.

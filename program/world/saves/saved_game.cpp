@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "os/files/game_files.h"
+#include "os/system/clock.h"
 #include "os/system/debug_log.h"
 #include "program/core/program_state.h"
 #include "program/core/saved_file.h"
@@ -47,7 +49,16 @@ struct SavedTail {
     int32_t cameraTargetY = 0;
     int32_t fadeMode = kFadeNone;
     uint32_t fadeStart = 0;
+    // The game clock at the save. Every tick that the world keeps (in the
+    // objects' blocks, the animations, the fade) is a reading of that clock,
+    // so a load sets the clock back to it: timers keep what they had left in
+    // any later run. Files without it leave the clock alone.
+    std::optional<uint32_t> clock;
 };
+
+// The clock follows the tail under a tag of its own; other bytes there are
+// not read.
+constexpr uint32_t kClockTag = 0x4B434C43;  // "CLCK"
 
 SavedTail TailOf(PlayMode& play) {
     const ScreenEffects& effects = play.Effects();
@@ -58,7 +69,8 @@ SavedTail TailOf(PlayMode& play) {
             play.CameraTargetX(),
             play.CameraTargetY(),
             effects.FadeMode(),
-            effects.FadeStart()};
+            effects.FadeStart(),
+            os::GetTickCount()};
 }
 
 // Effect values outside their ranges come back as the nearest ones in range.
@@ -67,6 +79,10 @@ void RestoreTail(PlayMode& play, const SavedTail& tail) {
     effects.SetTint(tail.tintOn != 0, tail.tintRed, tail.tintGreen, tail.tintBlue);
     effects.SetFade(tail.fadeMode, tail.fadeStart);
     play.SetCameraTarget(tail.cameraTargetX, tail.cameraTargetY);
+    if (tail.clock) {
+        os::SetTickCount(*tail.clock);
+        play.RestartClock();
+    }
 }
 
 // A saved game larger than this is not read.
@@ -194,6 +210,10 @@ void WriteTail(SaveBuffer& out, const SavedTail& tail) {
     out.U32(static_cast<uint32_t>(tail.cameraTargetY));
     out.U32(static_cast<uint32_t>(tail.fadeMode));
     out.U32(tail.fadeStart);
+    if (tail.clock) {
+        out.U32(kClockTag);
+        out.U32(*tail.clock);
+    }
 }
 
 bool ReadI32(ByteReader& in, int32_t& value) {
@@ -202,6 +222,27 @@ bool ReadI32(ByteReader& in, int32_t& value) {
         return false;
     }
     value = static_cast<int32_t>(bits);
+    return true;
+}
+
+// The clock after the tail, when its tag begins the bytes there. A file that
+// stops inside the tag or before the clock was cut short; other bytes after
+// the tail are not read.
+bool ReadClock(ByteReader& in, SavedTail& tail) {
+    const size_t rest = std::min<size_t>(in.Remaining(), sizeof kClockTag);
+    uint8_t tag[sizeof kClockTag] = {};
+    for (size_t i = 0; i < sizeof kClockTag; ++i) {
+        tag[i] = static_cast<uint8_t>(kClockTag >> (8 * i));
+    }
+    const std::span<const uint8_t> start = in.Bytes(rest);
+    if (start.empty() || !std::equal(start.begin(), start.end(), tag)) {
+        return true;
+    }
+    uint32_t clock = 0;
+    if (rest < sizeof kClockTag || !ReadU32(in, clock)) {
+        return false;
+    }
+    tail.clock = clock;
     return true;
 }
 
@@ -216,7 +257,7 @@ bool ReadTail(ByteReader& in, SavedTail& tail) {
     tail.tintBlue = tint[1];
     tail.tintGreen = tint[2];
     tail.tintRed = tint[3];
-    return true;
+    return ReadClock(in, tail);
 }
 
 // The parts of a saved game in file order, as the log line of a refused file

@@ -18,8 +18,9 @@ namespace {
 
 // The play mode makes its player first, with the first handle a table hands out.
 constexpr uint32_t kPlayer = 31;
-// A saved game ends with the play mode's tint, camera target and fade.
-constexpr size_t kTailBytes = 21;
+// A saved game ends with the play mode's tint, camera target and fade, and
+// the game clock after them.
+constexpr size_t kTailBytes = 21 + 8;
 
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |

@@ -33,6 +33,7 @@
 #include "program/world/objects/message_queue.h"
 #include "program/world/play/map_picture_list.h"
 #include "program/world/play/screen_effects.h"
+#include "program/world/play/step_clock.h"
 #include "program/world/tables/name_table.h"
 #include "program/world/variables/variable_table.h"
 #include "tests/program/world/play/play_fixture.h"
@@ -239,8 +240,22 @@ void PutU32(Bytes& bytes, size_t at, uint32_t value) {
     }
 }
 
+// The section after the tail that a save writes: the tag "CLCK" and the game
+// clock.
+Bytes ClockSection(uint32_t clock) {
+    Bytes bytes = {'C', 'L', 'C', 'K'};
+    AppendU32(bytes, clock);
+    return bytes;
+}
+
+Bytes WithClock(Bytes bytes, uint32_t clock) {
+    const Bytes section = ClockSection(clock);
+    bytes.insert(bytes.end(), section.begin(), section.end());
+    return bytes;
+}
+
 // A save written by hand in the file's layout: one plug-in reference, every
-// table empty, then the tail.
+// table empty, then the tail, as files are without the game clock.
 Bytes HandWrittenSave() {
     Bytes bytes;
     const std::string plugin = kPlayTesterLibrary;
@@ -278,7 +293,8 @@ TEST_F(SavedGameTest, AFileInTheSavedLayoutLoadsIntoTheWorldAndSavesBackTheSame)
     EXPECT_EQ(play->Effects().FadeMode(), kFadeToBlack);
     EXPECT_EQ(play->Effects().FadeStart(), kStartTime - 50);
     EXPECT_EQ(play->CameraTargetY(), -48);
-    EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
+    EXPECT_EQ(os::GetTickCount(), kStartTime) << "a save without the clock leaves it alone";
+    EXPECT_EQ(Divergence(WorldBytes(play), WithClock(save, kStartTime)), -1);
 }
 
 // The tail's effect values come back within their ranges; the reserved byte
@@ -305,7 +321,7 @@ TEST_F(SavedGameTest, OutOfRangeEffectsAreClampedAndBytesAfterTheTailIgnored) {
         Bytes save = HandWrittenSave();
         const size_t tail = save.size() - 21;
         const size_t fade = save.size() - 8;
-        Bytes expected = save;
+        Bytes expected = WithClock(save, os::GetTickCount());
         PutU32(expected, fade, static_cast<uint32_t>(each.loadedFade));
         save[tail] = each.tintOn;
         save[tail + 4] = each.reserved;
@@ -498,6 +514,7 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
     EXPECT_EQ(effects.TintRed(), 10);
     EXPECT_EQ(play->CameraTargetX(), 144);
     EXPECT_EQ(play->CameraTargetY(), -16);
+    EXPECT_EQ(os::GetTickCount(), 4000123u) << "the game clock of the save";
     EXPECT_EQ(effects.FadeMode(), kFadeToBlack);
     EXPECT_EQ(effects.FadeStart(), kStartTime - 50);
 
@@ -508,6 +525,25 @@ TEST_F(LayoutSaveTest, EverySectionLoadsInItsPlaceAndSavesBackByteForByte) {
                                                    "message 29 LOAD 0", "message 29 LOAD 0",
                                                    "message 30 LOAD 0"}));
     EXPECT_EQ(Divergence(WorldBytes(play), save), -1);
+}
+
+// The world's ticks are readings of the game clock: a game loaded in a later
+// run, whose clock reads anything, gets the clock back as it was at the save,
+// so that every timer keeps what it had left; the world steps on at once.
+TEST_F(SavedGameTest, ALoadSetsTheGameClockToItsReadingAtTheSave) {
+    PlayMode* play = OpenFilledPlay();
+    const std::string name = SaveName("clock");
+    ASSERT_TRUE(SaveGame(*play, name));
+    for (uint32_t later : {uint32_t{100000}, kStartTime + 3600000}) {
+        play = ReopenPlay();
+        os::SetTickCount(later);
+        ASSERT_TRUE(LoadGame(*play, name));
+        EXPECT_EQ(os::GetTickCount(), kStartTime) << later;
+        EXPECT_EQ(play->Effects().FadeStart(), kStartTime - 50) << later;
+        TakeLog();
+        Frame(StepClock::kStepMs + 1);
+        EXPECT_FALSE(TakeLog().empty()) << "a step ran " << later;
+    }
 }
 
 class UnsoundSaveTest : public SavedGameTest {

@@ -22,6 +22,10 @@ def scrambled(text):
     return bytes(b if b in (0, SCRAMBLE_KEY) else b ^ SCRAMBLE_KEY for b in text.encode())
 
 
+# The game clock when the game was saved: a load sets the clock to it.
+GAME_CLOCK = 4000123
+
+
 def u8(value):
     return struct.pack("<B", value)
 
@@ -150,6 +154,8 @@ def saved_game():
     out += u32(144) + u32(-16)
     # 15, 16. Fade mode (to black) and its start tick.
     out += u32(3) + u32(199950)
+    # The game clock at the save, under its tag "CLCK".
+    out += b"CLCK" + u32(GAME_CLOCK)
     return out
 
 
