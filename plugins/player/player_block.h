@@ -42,6 +42,17 @@ inline int32_t AttackerFacing(const PlayerData& data) {
     return data.attackerFacing >= 0 && data.attackerFacing <= 3 ? data.attackerFacing : data.facing;
 }
 
+// Calls the power move's hook that the name handle names, when it is set and
+// some loaded plug-in exports it.
+inline void RunHook(GameObject* object, uint32_t hook) {
+    const EngineServices& services = Services(object);
+    const char* name = hook != 0 ? services.GetName(hook) : nullptr;
+    void* found = name != nullptr ? services.FindPluginFunction(name) : nullptr;
+    if (found != nullptr) {
+        reinterpret_cast<void (*)(GameObject*)>(found)(object);
+    }
+}
+
 // Restarts an entry of the block's animations at a sequence.
 inline void RestartAnimation(const GameObject* object, const PlayerData& data, int32_t animation,
                              int32_t sequence) {

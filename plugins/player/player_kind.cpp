@@ -7,6 +7,7 @@
 #include "plugins/player/ground.h"
 #include "plugins/player/heroine.h"
 #include "plugins/player/movement.h"
+#include "plugins/player/player_actions.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_drawing.h"
 #include "plugins/player/player_input.h"
@@ -92,7 +93,7 @@ bool TakesMovementInput(const PlayerData& data) {
     }
 }
 
-// The work that follows the input: pushed back, falling.
+// The work that follows the input: pushed back, falling, striking, talking.
 void RunStateWork(GameObject* object, PlayerData& data) {
     namespace s = player_state;
     const bool frozen = data.specialStates[special_state::kFrozen].active != 0;
@@ -100,6 +101,12 @@ void RunStateWork(GameObject* object, PlayerData& data) {
         KnockBack(object, data);
     } else if (data.state == s::kFalling) {
         StepFall(object, data);
+    } else if (data.state == s::kPowerMove) {
+        RunHook(object, data.powerMoveStepHook);
+    } else if (data.state == s::kAttack) {
+        TestAttack(object, data);
+    } else if (data.state == s::kUse) {
+        TalkOrUse(object, data);
     }
 }
 

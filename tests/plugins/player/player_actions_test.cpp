@@ -1,0 +1,107 @@
+// What the heroine does in USE and ATTACK: she talks to what stands in front
+// of her, and strikes what stands in her attack box, once per attack.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/plugins/player/player_fixture.h"
+
+namespace velquin::testing {
+namespace {
+
+using PlayerSetStateFunction = void (*)(GameObject*, int32_t);
+
+class PlayerActionsTest : public PlayerTest {
+  protected:
+    // A map with one probe that registers its 16-pixel square at eight times
+    // its handle; the heroine stands on the probe's layer.
+    uint32_t OpenWithProbe() {
+        OpenPlayWithHeroine();
+        const std::string map = WriteProbeMap(
+            "actions", {ProbeEntry({IntProperty("Count", 1), TextProperty("Label", "rect")})});
+        PutHeroineOn(map, 0, 0, 0);
+        uint32_t* probes = services().FindObjects("PROBECLASS", nullptr);
+        EXPECT_NE(probes, nullptr);
+        const uint32_t probe = probes != nullptr ? probes[0] : 0;
+        services().FreeEngineMemory(probes);
+        return probe;
+    }
+
+    // Puts her feet's box so that the box `reach` pixels below it meets the
+    // probe's square, facing down.
+    void StandAbove(uint32_t probe, int32_t reach) {
+        const auto corner = static_cast<float>(probe * 8);
+        Data().x = corner - 4;
+        Data().y = corner - 40 - 24 - reach + 8;
+        Data().facing = 0;
+    }
+
+    void SetState(int32_t state) {
+        auto set = reinterpret_cast<PlayerSetStateFunction>(
+            services().FindPluginFunction("PlayerSetState"));
+        ASSERT_NE(set, nullptr);
+        set(HeroineObject(), state);
+    }
+
+    // The messages of `name` that the probe logged since the last call.
+    static std::vector<std::string> Heard(uint32_t probe, const std::string& name) {
+        std::vector<std::string> lines;
+        const std::string start = "message " + std::to_string(probe) + " " + name;
+        for (const std::string& line : TakeLog()) {
+            if (line.rfind(start, 0) == 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(PlayerActionsTest, UsingWithSomeoneInFrontTalksToThemAndStandsAgain) {
+    const uint32_t probe = OpenWithProbe();
+    ASSERT_NE(probe, 0u);
+    StandAbove(probe, 32);
+    TakeLog();
+    SetState(player_state::kUse);
+    Step();
+    EXPECT_EQ(Heard(probe, "TALK"),
+              std::vector<std::string>{"message " + std::to_string(probe) + " TALK 0"});
+    EXPECT_EQ(Data().state, player_state::kStand);
+}
+
+TEST_F(PlayerActionsTest, UsingWithNobodyInFrontAndNoItemAttacks) {
+    const uint32_t probe = OpenWithProbe();
+    ASSERT_NE(probe, 0u);
+    StandAbove(probe, 200);
+    SetState(player_state::kUse);
+    Step();
+    EXPECT_EQ(Data().state, player_state::kAttack);
+    EXPECT_EQ(Data().firstButtonInUse, 1);
+}
+
+// Nothing answers the probe's evasion, so every strike hits: once per attack,
+// for STR give or take a third of it, and at least 1.
+TEST_F(PlayerActionsTest, AnAttackStrikesWhatStandsInItsBoxOnce) {
+    const uint32_t probe = OpenWithProbe();
+    ASSERT_NE(probe, 0u);
+    struct Case {
+        int32_t str;
+        int32_t least;
+        int32_t most;
+    };
+    for (const Case& each : {Case{6, 4, 8}, Case{0, 1, 1}}) {
+        StandAbove(probe, 8);
+        Data().str = each.str;
+        TakeLog();
+        SetState(player_state::kAttack);
+        Steps(3);
+        const std::vector<std::string> damage = Heard(probe, "DAMAGE");
+        ASSERT_EQ(damage.size(), 1u) << each.str;
+        const int32_t amount = std::stoi(damage[0].substr(damage[0].rfind(' ') + 1));
+        EXPECT_GE(amount, each.least) << each.str;
+        EXPECT_LE(amount, each.most) << each.str;
+        SetState(player_state::kStand);
+    }
+}
+
+}  // namespace
+}  // namespace velquin::testing
