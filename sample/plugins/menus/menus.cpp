@@ -3,6 +3,7 @@
 // "gameover" screen and the "help" screen. Buttons are chosen by a left click
 // while the pointer is in them; keys do the same for the usual choice.
 #include <cstdint>
+#include <utility>
 
 #include "engine_services.h"
 #include "menu_functions.h"
@@ -14,10 +15,12 @@ using velquin::EngineServices;
 using velquin::MenuButton;
 using velquin::MenuParams;
 
+constexpr int32_t kGameScope = 0;
 constexpr int32_t kSettingsScope = 1;
 constexpr int32_t kAttack1 = 6;
 constexpr int32_t kEscape = 14;
 constexpr const char* kStartMapVariable = "StartMap";
+constexpr const char* kHeroineVariable = "QuessaHandle";
 constexpr const char* kIntro = "intro";
 constexpr const char* kReplayMenu = "replay_menu";
 constexpr const char* kGameOver = "gameover";
@@ -50,16 +53,25 @@ bool Clicked(const EngineServices* services, Choice choice) {
     return Hovered().choice == choice && services->WasLeftMouseReleased();
 }
 
-// Play on the map that the settings variable "StartMap" names, the view at
-// the map's top-left corner until the player's plug-in moves it.
+// A new game: the heroine that play creates goes to the map that the
+// settings variable "StartMap" names, at the spot and on the layer that
+// "StartX", "StartY" and "StartLayer" give.
 void StartPlay(const EngineServices* services) {
     const char* startMap = services->GetStringVariable(kSettingsScope, kStartMapVariable);
     if (startMap == nullptr || *startMap == '\0') {
         return;
     }
     services->OpenPlayMode(0, 0);
-    const uint32_t map = services->LoadMap(startMap);
-    services->SetCamera(services->GetScreenWidth() / 2, services->GetScreenHeight() / 2, map);
+    const auto heroine =
+        static_cast<uint32_t>(services->GetIntVariable(kGameScope, kHeroineVariable));
+    const uint32_t mapName = services->AddName(startMap);
+    services->SendObjectMessage(heroine, "CHANGEMAP", 0, mapName);
+    services->ReleaseName(mapName);
+    for (const auto& [message, setting] :
+         {std::pair{"SETPOSX", "StartX"}, {"SETPOSY", "StartY"}, {"SETLAYER", "StartLayer"}}) {
+        services->SendObjectMessage(heroine, message, 0,
+                                    services->GetIntVariable(kSettingsScope, setting));
+    }
     services->CloseMenu(kIntro, 0);
 }
 

@@ -1,7 +1,7 @@
 // The sample game's global variables, declared once at start-up: the look of
 // text and text boxes, the fonts, the names of the four party members, and the
-// map that play starts on. It also creates the default font's entry, which the
-// program's own screens write with.
+// map and the spot that play starts on. It also creates the default font's
+// entry, which the program's own screens write with.
 
 #include "engine_services.h"
 #include "plugin_export.h"
@@ -16,8 +16,18 @@ struct IntSetting {
 };
 
 constexpr IntSetting kIntSettings[] = {
-    {"TextRed", 255},   {"TextGreen", 248},   {"TextBlue", 220},   {"TextBoxStyle", 1},
-    {"TextBoxRed", 24}, {"TextBoxGreen", 40}, {"TextBoxBlue", 88},
+    {"TextRed", 255},
+    {"TextGreen", 248},
+    {"TextBlue", 220},
+    {"TextBoxStyle", 1},
+    {"TextBoxRed", 24},
+    {"TextBoxGreen", 40},
+    {"TextBoxBlue", 88},
+    // Where a new game puts the heroine on the start map: on the town's
+    // ground, in the meadow at its top-left corner.
+    {"StartX", 112},
+    {"StartY", 112},
+    {"StartLayer", 0},
 };
 
 struct TextSetting {
