@@ -152,9 +152,7 @@ void TearDownHeroine(GameObject* object) {
         }
     }
     DestroyPlayerObject(object);
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    FreeBlock(object);
     services.UnloadPlugin(kMagicPlugin);
 }
 

@@ -154,6 +154,12 @@ void DestroyPlayerObject(GameObject* object) {
     }
 }
 
+void FreeBlock(GameObject* object) {
+    std::free(object->privateData);
+    object->privateData = nullptr;
+    object->privateSize = 0;
+}
+
 void StepPlayer(GameObject* object, PlayerData& data) {
     namespace s = player_state;
     if (!Services(object).IsPlayModeActive()) {

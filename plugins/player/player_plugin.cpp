@@ -33,8 +33,11 @@ VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam*
     velquin::player::CreatePlayerObject(object, velquin::ParamInt(params, 0));
 }
 
+// The handler of a member without the heroine's set-up, whose block the
+// kind allocated too.
 VELQUIN_EXPORT void DestroyPlayer(GameObject* object) {
     velquin::player::DestroyPlayerObject(object);
+    velquin::player::FreeBlock(object);
 }
 
 VELQUIN_EXPORT void CalcPlayer(GameObject* object) {

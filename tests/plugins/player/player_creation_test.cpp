@@ -97,5 +97,28 @@ TEST_F(PlayerCreationTest, DestroyingTheHeroineBringsEveryTableBackToItsBaseline
     EXPECT_EQ(tables.names->LiveCount(), 0u);
 }
 
+// The one member without the heroine's set-up still gets a block of its own
+// and the common handlers: its creation writes into it, its steps and
+// messages read it, and its destruction frees it.
+TEST_F(PlayerCreationTest, TheMemberWithoutTheHeroinesSetUpGetsABlockOfItsOwn) {
+    PlayMode* play = OpenPlayWithHeroine();
+    const CreateParam params[] = {IntParam(1)};
+    const uint32_t member = services().CreateObject("CreatePlayer", params, 0);
+    ASSERT_NE(member, 0u);
+    const GameObject* record = services().GetGameObject(member);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->privateSize, sizeof(PlayerData));
+    const auto& data = *static_cast<const PlayerData*>(record->privateData);
+    EXPECT_EQ(data.character, 1);
+    EXPECT_EQ(data.x, 250.0f);
+    EXPECT_EQ(data.level, 1);
+    EXPECT_NE(record->calc, nullptr);
+    EXPECT_EQ(services().GetPartyLeader(0), Heroine());
+    Steps(2);
+    EXPECT_EQ(services().SendObjectMessage(member, "GETLAYER", 0, 0), 1);
+    services().DestroyObject(member);
+    EXPECT_EQ(play->Tables().objects->LiveCount(), 1u);
+}
+
 }  // namespace
 }  // namespace velquin::testing
