@@ -194,10 +194,6 @@ void PlayMode::Calc() {
     if (IsActive() && input != nullptr && input->IsKeyReleased(kVersionKeyRow, 0)) {
         services::ShowNotice(kVersionNotice, 1);
     }
-    // Until the player's plug-in serves its menu keys, ESCAPE is read here.
-    if (IsActive() && input != nullptr && input->IsActionTriggered(action::kEscape, 0)) {
-        services::PushMenu(kReplayMenu, nullptr);
-    }
     clock_.RunDueSteps([this] { Step(); });
 }
 

@@ -39,8 +39,6 @@ inline constexpr const char* kAutoSaveName = "AutoSave";
 // notice, in place of the notices shown before.
 inline constexpr int kVersionKeyRow = 53;
 inline constexpr const char* kVersionNotice = "Version 2.5";
-// The menu that ESCAPE opens over the active play mode.
-inline constexpr const char* kReplayMenu = "replay_menu";
 
 class PlayMode : public GameMode {
   public:

@@ -2,10 +2,7 @@
 
 #include "os/input/keyboard.h"
 #include "program/main/service_tables.h"
-#include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
-#include "program/platform/input/key_table.h"
-#include "program/text/modes/menu_mode.h"
 #include "program/text/modes/notice_mode.h"
 #include "program/world/animations/image_table.h"
 #include "program/world/objects/plugin_registry.h"
@@ -47,32 +44,6 @@ TEST_F(PlayTest, IsPlayModeActiveOnlyWhileThePlayModeHasTheAttention) {
     EXPECT_FALSE(services().IsPlayModeActive());
     manager_->CloseMode(menu);
     EXPECT_TRUE(services().IsPlayModeActive());
-}
-
-// ESCAPE tapped and polled, as a world step polls it; the next frame acts on
-// the triggered action, opening "replay_menu" only over the active play mode.
-TEST_F(PlayTest, EscapeOpensTheReplayMenuOverTheActivePlayModeOnly) {
-    InputManager input;
-    input.BindKey(action::kEscape, KeyIndexFromName("escape"), true, 0);
-    Program().inputManager = &input;
-    auto pressEscape = [&] {
-        constexpr uint32_t kEscapeKey = 0x1B;
-        os::RecordKeyEvent(kEscapeKey, true);
-        os::RecordKeyEvent(kEscapeKey, false);
-        input.Poll();
-        Frame(0);
-    };
-    PlayMode* play = OpenPlay();
-    auto* menu = new StubMenu(manager_->ModeDisplay());
-    manager_->AppendMode(menu, true);
-    pressEscape();
-    EXPECT_EQ(manager_->Modes().size(), 2u) << "a menu has the attention: nothing opens";
-    manager_->CloseMode(menu);
-    ASSERT_EQ(manager_->ActiveMode(), play);
-    pressEscape();
-    EXPECT_NE(manager_->FindMenu(kReplayMenu), nullptr);
-    Program().inputManager = nullptr;
-    os::ResetKeyState();
 }
 
 TEST_F(PlayTest, OneStepRunsInTheSpecifiedOrder) {
