@@ -61,28 +61,10 @@ class MovementTest : public PlayerTest {
         return map;
     }
 
-    // Puts her on the map, shown from the step that this runs.
+    // Puts her on the map, shown from the next step on.
     uint32_t Enter(const std::string& stem, const MapFile& map, float x, float y,
                    int32_t layer = kLayer) {
-        const uint32_t handle = PutHeroineOn(WriteMap(stem, map), x, y, layer);
-        RunStep();
-        EXPECT_EQ(Program().shownMap, handle);
-        return handle;
-    }
-
-    // Exactly one world step, however many frames bring it: after a map
-    // switch the clock starts over and the next frames are not yet due.
-    void RunStep() {
-        const uint32_t due = play_->Clock().NextStepTime();
-        for (int frame = 0; frame < 10 && play_->Clock().NextStepTime() == due; ++frame) {
-            Step();
-        }
-        ASSERT_NE(play_->Clock().NextStepTime(), due);
-    }
-    void RunSteps(int count) {
-        for (int i = 0; i < count; ++i) {
-            RunStep();
-        }
+        return PutHeroineOn(WriteMap(stem, map), x, y, layer);
     }
 
     // Sends her on a script walk to (x, y), out of the user's hands.
@@ -153,7 +135,7 @@ TEST_F(MovementTest, SlidesRoundTheBlockInEveryDirectionAtFullSpeed) {
         data.y = slide.y;
         data.state = player_state::kStand;
         WalkToward(slide.signX, slide.signY);
-        RunStep();
+        Step();
         EXPECT_EQ(data.x, slide.x + static_cast<float>(slide.movedX));
         EXPECT_EQ(data.y, slide.y + static_cast<float>(slide.movedY));
         EXPECT_EQ(data.facing, slide.facing);
@@ -163,7 +145,7 @@ TEST_F(MovementTest, SlidesRoundTheBlockInEveryDirectionAtFullSpeed) {
 TEST_F(MovementTest, SlidesAlongAWallStepAfterStep) {
     Enter("block", BlockMap(), 140, 31);
     WalkToward(1, 1);
-    RunSteps(3);
+    Steps(3);
     EXPECT_EQ(Data().x, 155.0f);
     EXPECT_EQ(Data().y, 31.0f);
 }
@@ -186,7 +168,7 @@ TEST_P(CorridorTest, LetsHerThroughOnlyWhenTheFootBoxFits) {
     // The box's left edge on the doorway's first column.
     Enter("corridor", map, 124, 40);
     WalkTo(124, 200);
-    RunSteps(40);
+    Steps(40);
     const PlayerData& data = Data();
     EXPECT_EQ(data.x, 124.0f);
     if (GetParam().passes) {
@@ -236,7 +218,7 @@ TEST_P(BarrierTest, StopsHerOrLetsHerOver) {
     }
     Data().character = GetParam().character;
     WalkTo(250, 100);
-    RunSteps(40);
+    Steps(40);
     const PlayerData& data = Data();
     if (GetParam().passes) {
         EXPECT_EQ(data.x, 250.0f);
@@ -288,7 +270,7 @@ TEST_P(BoundsTest, PutHerBackInsideTheMapBeforeSheMoves) {
     data.width = bounds.width;
     data.height = bounds.height;
     WalkToward(bounds.signX, bounds.signY);
-    RunStep();
+    Step();
     EXPECT_EQ(data.x, bounds.endX);
     EXPECT_EQ(data.y, bounds.endY);
 }
@@ -307,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MovementTest, AStepPutsHerFootBoxInTheCollisionGridWhereSheNowStands) {
     const uint32_t map = Enter("grid", OpenMap(20, 15), 100, 100);
     WalkToward(1, 1);
-    RunStep();
+    Step();
     const Rect* box = services().GetCollisionRect(Heroine(), map);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->left, 109);
@@ -329,7 +311,7 @@ TEST_F(MovementTest, AFallWithoutGroundDropsOneMorePixelAStepEvery500Ms) {
     std::vector<float> seen;
     while (os::GetTickCount() - start < 1800) {
         const float before = data.y;
-        RunStep();
+        Step();
         const uint32_t lasted = os::GetTickCount() - start;
         SCOPED_TRACE(lasted);
         EXPECT_EQ(data.y - before, kDrops[lasted / 500]);
@@ -372,7 +354,7 @@ TEST_P(LandingTest, TheFallLandsOnTheHighestGroundUnderHerFeet) {
     data.state = player_state::kFalling;
     data.ledgeTick = os::GetTickCount();
     for (int step = 0; step < 40 && data.state == player_state::kFalling; ++step) {
-        RunStep();
+        Step();
     }
     EXPECT_EQ(data.state, player_state::kLanding);
     EXPECT_EQ(data.layer, landing.landsOn);
@@ -412,7 +394,7 @@ TEST_P(KnockBackTest, PushesHerThreePixelsTheWayTheAttackerFaced) {
     data.state = blow.state;
     data.attacker = blow.attacker;
     data.attackerFacing = blow.attackerFacing;
-    RunStep();
+    Step();
     EXPECT_EQ(data.x, 100.0f + static_cast<float>(blow.movedX));
     EXPECT_EQ(data.y, 100.0f + static_cast<float>(blow.movedY));
     EXPECT_EQ(data.facing, blow.facing);
@@ -450,13 +432,13 @@ TEST_P(ScriptWalkTest, EndsExactlyOnTheTargetStanding) {
     };
     bool ran = false;
     for (int step = 0; step < 60 && !standsOnTarget(); ++step) {
-        RunStep();
+        Step();
         ran = ran || data.state == player_state::kRun;
     }
     EXPECT_TRUE(ran);
     EXPECT_TRUE(standsOnTarget()) << data.x << ", " << data.y << " in state " << data.state;
     // And there she stays.
-    RunStep();
+    Step();
     EXPECT_TRUE(standsOnTarget()) << data.x << ", " << data.y << " in state " << data.state;
 }
 

@@ -27,13 +27,12 @@ class PlayerActionsTest : public PlayerTest {
         return probe;
     }
 
-    // Puts her feet's box so that the box `reach` pixels below it meets the
-    // probe's square, facing down.
-    void StandAbove(uint32_t probe, int32_t reach) {
-        const auto corner = static_cast<float>(probe * 8);
-        Data().x = corner - 4;
-        Data().y = corner - 40 - 24 - reach + 8;
-        Data().facing = 0;
+    // Puts her facing right, her feet level with the probe's square and
+    // `gap` pixels of her frame's width short of it.
+    void StandLeftOf(uint32_t probe, int32_t gap) {
+        Data().x = static_cast<float>(probe * 8 - 40 - gap);
+        Data().y = -30;
+        Data().facing = 1;
     }
 
     void SetState(int32_t state) {
@@ -59,7 +58,7 @@ class PlayerActionsTest : public PlayerTest {
 TEST_F(PlayerActionsTest, UsingWithSomeoneInFrontTalksToThemAndStandsAgain) {
     const uint32_t probe = OpenWithProbe();
     ASSERT_NE(probe, 0u);
-    StandAbove(probe, 32);
+    StandLeftOf(probe, 0);
     TakeLog();
     SetState(player_state::kUse);
     Step();
@@ -71,7 +70,7 @@ TEST_F(PlayerActionsTest, UsingWithSomeoneInFrontTalksToThemAndStandsAgain) {
 TEST_F(PlayerActionsTest, UsingWithNobodyInFrontAndNoItemAttacks) {
     const uint32_t probe = OpenWithProbe();
     ASSERT_NE(probe, 0u);
-    StandAbove(probe, 200);
+    StandLeftOf(probe, 100);
     SetState(player_state::kUse);
     Step();
     EXPECT_EQ(Data().state, player_state::kAttack);
@@ -89,7 +88,7 @@ TEST_F(PlayerActionsTest, AnAttackStrikesWhatStandsInItsBoxOnce) {
         int32_t most;
     };
     for (const Case& each : {Case{6, 4, 8}, Case{0, 1, 1}}) {
-        StandAbove(probe, 8);
+        StandLeftOf(probe, 0);
         Data().str = each.str;
         TakeLog();
         SetState(player_state::kAttack);

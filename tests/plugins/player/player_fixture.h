@@ -65,8 +65,10 @@ class PlayerTest : public PlayTest {
     GameObject* HeroineObject() const { return services().GetGameObject(Heroine()); }
     PlayerData& Data() const { return *static_cast<PlayerData*>(HeroineObject()->privateData); }
 
-    // Loads the map and puts the heroine on it at (x, y) on `layer`, the map
-    // shown from the next step on. Her foot box joins the map's collision grid.
+    // Loads the map and puts the heroine on it at (x, y) on `layer`, and runs
+    // the frames that show it. The switch to the map starts the clock over,
+    // and the frames right after it run no step; once one has, every Step()
+    // is one world step.
     uint32_t PutHeroineOn(const std::string& mapName, float x, float y, int32_t layer) {
         play_->MakeCurrent();
         const uint32_t map = services().LoadMap(mapName.c_str());
@@ -81,11 +83,17 @@ class PlayerTest : public PlayTest {
         data.safeY = static_cast<int32_t>(y);
         data.safeLayer = layer;
         Program().requestedMap = map;
-        // The switch to the map runs in the next frame and starts the clock
-        // over; one more frame brings the first step on it.
-        Frame(0);
-        Step();
+        for (int frame = 0; frame < 8 && (Program().shownMap != map || Lag() != StepClock::kStepMs);
+             ++frame) {
+            Step();
+        }
+        EXPECT_EQ(Program().shownMap, map);
+        EXPECT_EQ(Lag(), StepClock::kStepMs);
         return map;
+    }
+    // How far the clock is past the next step's time.
+    int32_t Lag() const {
+        return static_cast<int32_t>(os::GetTickCount() - play_->Clock().NextStepTime());
     }
 
     // One world step: the clock moves on by one step's length.

@@ -74,24 +74,7 @@ class PlayerInputTest : public PlayerTest {
         const uint32_t handle = PutHeroineOn(WriteMap("ground-" + std::to_string(material), map),
                                              kStartX, kStartY, kStartLayer);
         Data().state = player_state::kStand;
-        RunUntilEveryFrameSteps(handle);
         return handle;
-    }
-
-    // The clock starts over when the new map is shown and runs no step in
-    // the frames that follow at once; these frames pass here, until the map
-    // is shown and a frame has just run a step and left the next one due a
-    // step later.
-    void RunUntilEveryFrameSteps(uint32_t map) {
-        for (int frame = 0; frame < 8 && (Program().shownMap != map || Lag() != StepClock::kStepMs);
-             ++frame) {
-            Step();
-        }
-        ASSERT_EQ(Program().shownMap, map);
-        ASSERT_EQ(Lag(), StepClock::kStepMs);
-    }
-    int32_t Lag() const {
-        return static_cast<int32_t>(os::GetTickCount() - play_->Clock().NextStepTime());
     }
 
     // Presses the key in the next step, keeps it down for `steps` steps and

@@ -129,8 +129,9 @@ TEST_F(PlayerInputTest, ADazedHeroineDoesNotDropOffALedge) {
     EXPECT_LT(Data().y, kStartY);
 }
 
-// The first button talks or uses when she has nothing in her hands; with
-// something in them, either button throws it the way she faces.
+// The first button talks or uses when she has nothing in her hands (with
+// nobody in front and nothing on the button she attacks, in the same step);
+// with something in them, either button throws it the way she faces.
 TEST_F(PlayerInputTest, AButtonThrowsWhatSheCarriesElseTheFirstOneUses) {
     struct Case {
         uint32_t key;
@@ -138,7 +139,7 @@ TEST_F(PlayerInputTest, AButtonThrowsWhatSheCarriesElseTheFirstOneUses) {
         int32_t state;
         uint8_t firstButton;
     } const cases[] = {
-        {key::kSpace, false, player_state::kUse, 1},
+        {key::kSpace, false, player_state::kAttack, 1},
         {key::kSpace, true, player_state::kThrowing, 1},
         {key::kControl, true, player_state::kThrowing, 0xFF},
     };
