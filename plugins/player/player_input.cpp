@@ -5,6 +5,7 @@
 
 #include "plugins/include/messages.h"
 #include "plugins/player/ground.h"
+#include "plugins/player/player_actions.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
 
@@ -179,14 +180,6 @@ void ReadFirstButton(GameObject* object, PlayerData& data) {
     }
 }
 
-// An item used at once; its button is emptied when none is left.
-void UseButtonItem(const GameObject* object, const PlayerData& data, uint32_t& slot,
-                   uint32_t item) {
-    if (Services(object).UseInventoryObject(data.inventory, item, PlayerId(object)) < 1) {
-        slot = 0;
-    }
-}
-
 void ReadSecondButton(GameObject* object, PlayerData& data) {
     if (!Triggered(object, action::kAttack2, data.inputDevice)) {
         return;
@@ -196,27 +189,7 @@ void ReadSecondButton(GameObject* object, PlayerData& data) {
         return;
     }
     data.firstButtonInUse = 0;
-    const uint32_t item = ButtonItem(object, data, data.secondButtonItem);
-    if (item == 0) {
-        EnterState(object, data, s::kAttack);
-        return;
-    }
-    switch (TypeOfItem(object, data, item).type) {
-        case kItemUsedAtOnce:
-        case kItemUsedAtOnceToo:
-            UseButtonItem(object, data, data.secondButtonItem, item);
-            break;
-        case kItemInert:
-            break;
-        case kItemSpell:
-            if (!IsBird(data)) {
-                EnterState(object, data, s::kMagic);
-            }
-            break;
-        default:
-            EnterState(object, data, s::kAttack);
-            break;
-    }
+    ActWithButtonItem(object, data, data.secondButtonItem, !IsBird(data));
 }
 
 void ReadSpecialAttack(const GameObject* object, PlayerData& data) {
