@@ -102,7 +102,8 @@ void ApplyGround(GameObject* object, PlayerData& data) {
             }
             break;
         case material::kLedge:
-            if (data.groundMaterial != material::kLedge) {
+            // A fall in progress keeps its start: its drop grows from it.
+            if (data.groundMaterial != material::kLedge && !IsFalling(data)) {
                 data.ledgeTick = 0;
             }
             break;

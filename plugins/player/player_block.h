@@ -2,6 +2,7 @@
 // and the conversions that the kind's arithmetic uses throughout.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "plugins/include/engine_services.h"
@@ -32,8 +33,14 @@ inline const EngineServices& Services(const GameObject* object) {
 uint32_t Now();
 
 // The whole part of a coordinate, as the kind truncates positions to pixels.
+// A block loaded from a saved game may hold any float: those beyond the
+// integers' range give the nearest end, and NaN gives 0.
 inline int32_t Whole(float value) {
-    return static_cast<int32_t>(value);
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    if (!(value == value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
 }
 
 // The facing of the attacker that struck last, when it gave one (0 to 3);

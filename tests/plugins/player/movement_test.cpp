@@ -323,6 +323,24 @@ TEST_F(MovementTest, AFallWithoutGroundDropsOneMorePixelAStepEvery500Ms) {
     EXPECT_EQ(data.layer, kLayer);
 }
 
+// A fall that passes over ledge ground keeps the tick it started at: arriving
+// on a ledge clears that tick only for a player who is not falling.
+TEST_F(MovementTest, AFallOverALedgeKeepsTheTickItStartedAt) {
+    MapFile chasm = EmptyMap(20, 80, 2);
+    chasm.images = {Image("ledge", 0, 8)};
+    chasm.layers[kLayer] = FilledLayer("ledges", 20, 80, 0, 0);
+    Enter("ledge-chasm", chasm, 100, 0);
+    PlayerData& data = Data();
+    data.state = player_state::kFalling;
+    data.groundMaterial = 0;
+    data.ledgeTick = os::GetTickCount();
+    const float before = data.y;
+    Step();
+    EXPECT_EQ(data.y - before, 6.0f);
+    EXPECT_EQ(data.groundMaterial, 8);
+    EXPECT_NE(data.ledgeTick, 0u);
+}
+
 // Ground from row 10 (pixel 160) down, on layer 0 and, with the case's
 // material and shape, on layer 1; she falls on layer 2 above both.
 struct LandingCase {
