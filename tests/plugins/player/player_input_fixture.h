@@ -15,7 +15,7 @@
 #include "program/text/modes/notice_mode.h"
 #include "program/world/objects/plugin_registry.h"
 #include "tests/plugins/player/player_fixture.h"
-#include "tests/program/world/inventory/item_kind_exports.h"
+#include "tests/program/world/inventory/item_kind_log.h"
 
 namespace velquin::testing {
 
@@ -157,21 +157,7 @@ class PlayerInputTest : public PlayerTest {
     }
 
     // The lines the item kind has logged since the last call.
-    static std::vector<std::string> TakeItemLog() {
-        auto log = reinterpret_cast<ItemLogFunction>(LoadedPlugins().FindExport(kItemLog));
-        auto clear =
-            reinterpret_cast<ItemClearLogFunction>(LoadedPlugins().FindExport(kItemClearLog));
-        std::vector<std::string> lines;
-        if (log == nullptr || clear == nullptr) {
-            return lines;
-        }
-        std::istringstream text(log());
-        for (std::string line; std::getline(text, line);) {
-            lines.push_back(line);
-        }
-        clear();
-        return lines;
-    }
+    static std::vector<std::string> TakeItemLog() { return TakeItemKindLog(); }
 
     // A probe of the PlayTester plug-in on the heroine's map, of this class;
     // it logs the messages it gets.

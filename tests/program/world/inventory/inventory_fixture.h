@@ -23,7 +23,7 @@
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/program/platform/game_dir_fixture.h"
-#include "tests/program/world/inventory/item_kind_exports.h"
+#include "tests/program/world/inventory/item_kind_log.h"
 #include "tests/program/world/world_fixture.h"
 #include "tools/inventory/item_source.h"
 #include "tools/inventory/item_table_writer.h"
@@ -145,21 +145,7 @@ class InventoryTest : public TempGameDir {
     }
 
     // The lines the item kind has logged since the last call.
-    static std::vector<std::string> TakeLog() {
-        auto log = reinterpret_cast<ItemLogFunction>(LoadedPlugins().FindExport(kItemLog));
-        auto clear =
-            reinterpret_cast<ItemClearLogFunction>(LoadedPlugins().FindExport(kItemClearLog));
-        std::vector<std::string> lines;
-        if (log == nullptr || clear == nullptr) {
-            return lines;
-        }
-        std::istringstream text(log());
-        for (std::string line; std::getline(text, line);) {
-            lines.push_back(line);
-        }
-        clear();
-        return lines;
-    }
+    static std::vector<std::string> TakeLog() { return TakeItemKindLog(); }
 
     // A new inventory of the owner in the current table, and its manager.
     InventoryManager& NewInventory(uint32_t owner, uint32_t* handle = nullptr) {
