@@ -215,10 +215,7 @@ TEST_F(ConversationWindowTest, TheCriersAnswersBringTheNightAndLightTheLamps) {
     ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's answer";
     ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 }  // namespace

@@ -231,6 +231,15 @@ class GameWindowTest : public ::testing::Test {
 
     std::string X(const std::string& command) { return RunWithDisplay(Server(), command); }
 
+    // Asks the game to end, as the desktop does when the session closes; it
+    // ends with exit code 0.
+    void ExpectEndsWhenAskedTo() {
+        game_->Terminate();
+        int exitCode = -1;
+        ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+        EXPECT_EQ(exitCode, 0);
+    }
+
     // The window's drawing area now; the start-up and the window manager may
     // still be moving it.
     Geometry ClientGeometry() { return ParseGeometry(X("xwininfo -id " + window_)); }

@@ -55,10 +55,7 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     }));
 
     // The play mode stays until the window is asked to close.
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 // Escape in play opens "replay_menu": its panel over the play screen, the map
@@ -85,10 +82,7 @@ TEST_F(GameWindowTest, EscapeInPlayOpensTheReplayMenuAndEscapeClosesIt) {
     Press("Escape");
     EXPECT_TRUE(WaitForCentre(kGrass)) << "the replay menu did not close";
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 // The processor time a process has used so far (user and system, from
@@ -138,10 +132,7 @@ TEST_F(GameWindowTest, ReportsTheShareOfOneCoreThatPlayTakes) {
     RecordProperty("play_cpu_share_of_one_core", std::to_string(share));
     std::printf("play takes %.1f%% of one core over %.1f s\n", share * 100, wall.count());
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 // The whole text of a file, empty when there is none.
@@ -219,10 +210,7 @@ TEST_F(GameWindowTest, ATruncatedMapWithTheLogOnWritesTheLineThatNamesIt) {
     Press("Return");  // play starts on the map "StartMap" names
     EXPECT_TRUE(WaitForText(errors, "town.map: damaged at byte ", kPatienceMs)) << TextOf(errors);
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
@@ -293,10 +281,7 @@ TEST_F(GameWindowTest, IsADesktopWindowWithItsTitleThatScalesTheFrameIntoAnySize
         EXPECT_TRUE(WaitForIntroFrame(size.width, size.height, size.shown)) << size.name;
     }
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 class FullScreenTest : public GameWindowTest, public ::testing::WithParamInterface<bool> {};

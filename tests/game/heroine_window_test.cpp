@@ -76,10 +76,7 @@ TEST_F(HeroineWindowTest, TheArrowKeysWalkHerAndTheAutoSaveKeysBringHerBack) {
     EXPECT_TRUE(WaitForHeroineAt(kStartX, kStartY, true)) << "she is not back at the saved spot";
     EXPECT_TRUE(WaitForHeroineAt(kWalkedX, kStartY, false));
 
-    game_->Terminate();
-    int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
-    EXPECT_EQ(exitCode, 0);
+    ExpectEndsWhenAskedTo();
 }
 
 }  // namespace
