@@ -60,7 +60,7 @@ struct NpxContents {
 std::optional<NpxContents> ParseNpx(std::span<const uint8_t> file, size_t* damagedAt = nullptr);
 
 // The most pixels the frames of one set may hold together: far above the
-// sample game's largest set (42 000) and any sensible game's, far below what
+// sample game's largest set (82 000) and any sensible game's, far below what
 // would exhaust the memory. A larger set is damaged or hostile and is refused.
 inline constexpr uint64_t kMaxSpriteSetPixels = uint64_t{64} << 20;
 
