@@ -51,9 +51,9 @@ TEST_F(PlayerMessagesTest, QueriesAnswerFromTheBlock) {
 // what holds of her block afterwards.
 struct MessageCase {
     const char* message;
-    int32_t value;
+    int64_t value;
     void (*prepare)(PlayerData&);
-    int32_t answer;
+    int64_t answer;
     bool (*holds)(const PlayerData&);
 };
 
@@ -133,7 +133,8 @@ TEST_F(PlayerMessagesTest, SettersAndStatsChangeTheBlockAndAnswerTheNewValue) {
     for (const MessageCase& c : kMessageCases) {
         Data() = baseline;
         c.prepare(Data());
-        EXPECT_EQ(Send(c.message, c.value), c.answer) << c.message << " " << c.value;
+        EXPECT_EQ(Send(c.message, static_cast<int32_t>(c.value)), c.answer)
+            << c.message << " " << c.value;
         EXPECT_TRUE(c.holds(Data())) << c.message << " " << c.value;
     }
 }
