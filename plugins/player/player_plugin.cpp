@@ -1,5 +1,7 @@
 // The Player plug-in: one kind, the character that the user steers, and the
 // exports that its objects' handlers are bound to by name.
+#include <cstdlib>
+
 #include "plugins/include/create_params.h"
 #include "plugins/include/game_object.h"
 #include "plugins/include/plugin_export.h"
@@ -33,8 +35,13 @@ VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam*
     velquin::player::CreatePlayerObject(object, velquin::ParamInt(params, 0));
 }
 
+// Bound only to members without the heroine's set-up, whose block the common
+// kind allocated, so the common kind frees it.
 VELQUIN_EXPORT void DestroyPlayer(GameObject* object) {
     velquin::player::DestroyPlayerObject(object);
+    std::free(object->privateData);
+    object->privateData = nullptr;
+    object->privateSize = 0;
 }
 
 VELQUIN_EXPORT void CalcPlayer(GameObject* object) {
