@@ -1,7 +1,423 @@
 #include "plugins/player/player_messages.h"
-// PLACEHOLDER: replaced by the messages work.
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "os/system/random.h"
+#include "plugins/include/messages.h"
+#include "plugins/player/character_file.h"
+#include "plugins/player/ground.h"
+#include "plugins/player/movement.h"
+#include "plugins/player/player_block.h"
+#include "plugins/player/player_states.h"
+
 namespace velquin::player {
-int32_t HandlePlayerMessage(GameObject*, PlayerData&, const char*, int32_t, MessageValue) {
-    return -1;
+namespace {
+
+namespace s = player_state;
+
+constexpr const char* kDamageNumberKind = "CreateDamageNum";
+constexpr const char* kDamageDigits = "rednumbers.npx";
+constexpr int32_t kDamageNumberX = 11;
+constexpr int32_t kDamageNumberY = 22;
+constexpr int32_t kHitShake = 2;
+constexpr const char* kHitSound = "sounds\\quessahit.wav";
+constexpr const char* kMoneySound = "sounds\\money.wav";
+// Each gain of experience charges the power move by one of these, times 1 to 3.
+constexpr int32_t kPowerMoveCharge = 5;
+
+// One message as a handler sees it. Every value the player reads is an
+// integer or a handle: the low 32 bits of the value sent.
+struct Call {
+    GameObject* object;
+    PlayerData& data;
+    int32_t sender;
+    int32_t value;
+
+    const EngineServices& services() const { return Services(object); }
+    int32_t self() const { return static_cast<int32_t>(object->handle); }
+};
+
+using Handler = int32_t (*)(const Call& call);
+
+int32_t LowBits(MessageValue value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(value)));
 }
+
+// Sums that a hostile value cannot carry past the ends of 32 bits.
+int32_t Clamped(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+int32_t Add(int32_t a, int32_t b) {
+    return Clamped(int64_t{a} + b);
+}
+
+int32_t Subtract(int32_t a, int32_t b) {
+    return Clamped(int64_t{a} - b);
+}
+
+void TakeOff(int32_t& field, int32_t amount) {
+    field = Subtract(field, amount);
+}
+
+int32_t AddBonus(int32_t& bonus, int32_t base, int32_t value) {
+    bonus = Add(bonus, value);
+    return Add(base, bonus);
+}
+
+int32_t Unhandled() {
+    return msg::kNotHandled;
+}
+
+// The level table a party member climbs by: none for an unknown member.
+const char* LevelUpFile(int32_t character) {
+    switch (character) {
+        case kThael:
+            return "config\\thael.cfg";
+        case kKoplio:
+            return "config\\koplio.cfg";
+        case kQuessa:
+        case kCassia:
+            return "config\\quessa.cfg";
+        default:
+            return nullptr;
+    }
+}
+
+int32_t GainExperience(const Call& call) {
+    PlayerData& data = call.data;
+    data.xp = Add(data.xp, call.value);
+    if (data.powerMoveItem != 0) {
+        call.services().SendObjectMessage(data.powerMoveItem, msg::kDamage, call.self(),
+                                          (os::Random() % 3 + 1) * kPowerMoveCharge);
+    }
+    const char* file = LevelUpFile(data.character);
+    if (data.xp >= data.nextLevelXp && file != nullptr) {
+        LoadExpGain(call.object, file);
+    }
+    return Unhandled();
+}
+
+int32_t Sleep(const Call& call) {
+    PlayerData& data = call.data;
+    data.hp = data.maxHp;
+    data.mp = data.maxMp;
+    for (int32_t slot = 0; slot < special_state::kCount; ++slot) {
+        if (data.specialStates[slot].active != 0) {
+            EndSpecialState(data, slot);
+        }
+    }
+    return 0;
+}
+
+bool TakesDamage(const PlayerData& data) {
+    return data.invulnerable == 0 && data.state < s::kBeingHit && data.state != s::kPowerMove;
+}
+
+int32_t TakeDamage(const Call& call) {
+    PlayerData& data = call.data;
+    if (!TakesDamage(data)) {
+        return Unhandled();
+    }
+    const EngineServices& services = call.services();
+    data.attacker = static_cast<uint32_t>(call.sender);
+    data.attackerFacing = services.SendObjectMessage(data.attacker, msg::kGetDir, call.self(), 0);
+    data.hp = std::max(Subtract(data.hp, call.value), 0);
+    ShowDamageNumber(call.object, data, call.value, true);
+    services.SetScreenShake(kHitShake);
+    data.invulnerable = 1;
+    const bool dead = data.hp == 0;
+    data.state = dead ? s::kDying : s::kBeingHit;
+    RestartAnimation(call.object, data,
+                     dead ? player_animation::kDying : player_animation::kBeingHit,
+                     AttackerFacing(data));
+    services.PlaySoundEffect(kHitSound, 0);
+    return Unhandled();
+}
+
+// The value names the map file. The foot box moves from the old map's grid to
+// the new one's, and the old map goes only once the camera looks at the new.
+int32_t ChangeMap(const Call& call) {
+    PlayerData& data = call.data;
+    const EngineServices& services = call.services();
+    const char* name = services.GetName(static_cast<uint32_t>(call.value));
+    if (name == nullptr) {
+        return Unhandled();
+    }
+    // Loading adds names of its own, which may move the table's texts.
+    const std::string file = name;
+    const Rect box = CollisionBox(data);
+    services.RemoveCollisionRects(call.object->handle, &box, data.layer, data.map);
+    const uint32_t oldMap = data.map;
+    data.map = services.LoadMap(file.c_str());
+    services.SetCamera(Whole(data.x) + services.GetScreenWidth() / 2,
+                       Whole(data.y) + services.GetScreenHeight() / 2, data.map);
+    services.ReleaseMap(oldMap);
+    services.AddCollisionRect(call.object->handle, &box, data.layer, data.map);
+    // The pit's put-back spot of the old map means nothing on the new one.
+    RememberSafeSpot(data);
+    return static_cast<int32_t>(data.map);
+}
+
+int32_t RegisterFootBox(const Call& call) {
+    const Rect box = CollisionBox(call.data);
+    call.services().AddCollisionRect(call.object->handle, &box, call.data.layer, call.data.map);
+    return Unhandled();
+}
+
+// The sender hands its device and control mode over and takes this player's;
+// only another whole player block is read.
+int32_t SwitchPlayers(const Call& call) {
+    const EngineServices& services = call.services();
+    const auto sender = static_cast<uint32_t>(call.sender);
+    const char* className = services.GetObjectClassName(sender);
+    PlayerData* other = PlayerDataOf(services.GetGameObject(sender));
+    if (other == nullptr || className == nullptr ||
+        std::strcmp(className, msg::kPlayerClass) != 0) {
+        return Unhandled();
+    }
+    std::swap(call.data.controlMode, other->controlMode);
+    std::swap(call.data.inputDevice, other->inputDevice);
+    call.data.switchMark = 1;
+    other->switchMark = 1;
+    return Unhandled();
+}
+
+int32_t AttackMe(const Call& call) {
+    if (call.data.state != s::kAttack) {
+        EnterState(call.object, call.data, s::kAttack);
+        call.data.attacker = static_cast<uint32_t>(call.sender);
+    }
+    return Unhandled();
+}
+
+int32_t PushMe(const Call& call) {
+    if (call.value == msg::kStartPushing && call.data.state != s::kPushing) {
+        EnterState(call.object, call.data, s::kPushing);
+    } else if (call.value == msg::kStopPushing) {
+        call.data.state = s::kStand;
+    }
+    return Unhandled();
+}
+
+int32_t PickMeUp(const Call& call) {
+    PlayerData& data = call.data;
+    if (data.carrying == 0) {
+        data.carrying = call.sender != 0 ? 1 : 0;
+        data.carriedObject = static_cast<uint32_t>(call.sender);
+        EnterState(call.object, data, s::kPickUp);
+    }
+    return Unhandled();
+}
+
+bool TakesPush(const PlayerData& data) {
+    return data.controllable != 0 && data.state != s::kPowerMove;
+}
+
+void Script(PlayerData& data) {
+    data.controllable = 0;
+    data.scripted = 1;
+}
+
+bool OnScriptTarget(const PlayerData& data) {
+    return data.scripted != 0 && data.x == static_cast<float>(data.scriptTargetX) &&
+           data.y == static_cast<float>(data.scriptTargetY);
+}
+
+struct Entry {
+    const char* name;
+    Handler handler;
+};
+
+// Names not listed answer -1: among them the map warp's and the special
+// states' own messages, and the saved game's "SAVE" and "LOAD", which leave
+// a player nothing to do.
+constexpr Entry kHandlers[] = {
+    // Queries.
+    {msg::kGetPosX, [](const Call& c) { return Whole(c.data.x + c.data.pictureOffsetX); }},
+    {msg::kGetPosY, [](const Call& c) { return Whole(c.data.y + c.data.pictureOffsetY); }},
+    {msg::kGetWidth, [](const Call& c) { return c.data.width; }},
+    {msg::kGetHeight, [](const Call& c) { return c.data.height; }},
+    {msg::kGetLayer, [](const Call& c) { return c.data.layer; }},
+    {msg::kGetDir, [](const Call& c) { return c.data.facing; }},
+    {msg::kGetFrame, [](const Call& c) { return static_cast<int32_t>(c.data.lastImage); }},
+    {msg::kGetEvade, [](const Call& c) { return c.data.evade; }},
+    {msg::kGetStr, [](const Call& c) { return c.data.str; }},
+    {msg::kGetAltStr, [](const Call& c) { return Add(c.data.str, c.data.altStrBonus); }},
+    {msg::kGetGameHeight, [](const Call&) { return msg::kBodyHeight; }},
+    {msg::kScriptQuery,
+     [](const Call& c) { return OnScriptTarget(c.data) ? msg::kOnTarget : msg::kOffTarget; }},
+    // Stats; each answers the new value.
+    {msg::kIncHp,
+     [](const Call& c) { return c.data.hp = std::min(Add(c.data.hp, c.value), c.data.maxHp); }},
+    {msg::kIncMp,
+     [](const Call& c) {
+         return c.data.mp = std::clamp(Add(c.data.mp, c.value), 0, std::max(c.data.maxMp, 0));
+     }},
+    {msg::kIncMaxHp, [](const Call& c) { return c.data.maxHp = Add(c.data.maxHp, c.value); }},
+    {msg::kIncMaxMp, [](const Call& c) { return c.data.maxMp = Add(c.data.maxMp, c.value); }},
+    {msg::kIncGold,
+     [](const Call& c) {
+         if (c.value != 0) {
+             c.services().PlaySoundEffect(kMoneySound, 0);
+         }
+         return c.data.gold = Add(c.data.gold, c.value);
+     }},
+    {msg::kIncStr, [](const Call& c) { return AddBonus(c.data.strBonus, c.data.str, c.value); }},
+    {msg::kIncAltStr,
+     [](const Call& c) { return AddBonus(c.data.altStrBonus, c.data.str, c.value); }},
+    {msg::kIncDefense,
+     [](const Call& c) { return AddBonus(c.data.defenseBonus, c.data.defense, c.value); }},
+    {msg::kIncDex, [](const Call& c) { return AddBonus(c.data.dexBonus, c.data.dex, c.value); }},
+    {msg::kIncEvade,
+     [](const Call& c) { return AddBonus(c.data.evadeBonus, c.data.evade, c.value); }},
+    {msg::kIncMagicStr,
+     [](const Call& c) { return AddBonus(c.data.magicStrBonus, c.data.magicStr, c.value); }},
+    {msg::kIncMagicDef,
+     [](const Call& c) { return AddBonus(c.data.magicDefBonus, c.data.magicDef, c.value); }},
+    {msg::kIncXp, GainExperience},
+    {msg::kSleep, Sleep},
+    // Setters.
+    {msg::kSetPosX,
+     [](const Call& c) {
+         c.data.x = static_cast<float>(c.value);
+         return Unhandled();
+     }},
+    {msg::kSetPosY,
+     [](const Call& c) {
+         c.data.y = static_cast<float>(c.value);
+         return Unhandled();
+     }},
+    {msg::kSetLayer, [](const Call& c) { return c.data.layer = c.value; }},
+    {msg::kPushX,
+     [](const Call& c) {
+         if (TakesPush(c.data)) {
+             c.data.dx += static_cast<float>(c.value);
+         }
+         return Unhandled();
+     }},
+    {msg::kPushY,
+     [](const Call& c) {
+         if (TakesPush(c.data)) {
+             c.data.dy += static_cast<float>(c.value);
+         }
+         return Unhandled();
+     }},
+    {msg::kParalyze,
+     [](const Call& c) {
+         c.data.controllable = c.value == msg::kReleaseParalysis ? 1 : 0;
+         return Unhandled();
+     }},
+    // Script control.
+    {msg::kScriptSetDir,
+     [](const Call& c) {
+         c.data.facing = c.value;
+         return Unhandled();
+     }},
+    {msg::kScriptFreeze,
+     [](const Call& c) {
+         Script(c.data);
+         c.data.scriptTargetX = Whole(c.data.x);
+         c.data.scriptTargetY = Whole(c.data.y);
+         return Unhandled();
+     }},
+    {msg::kScriptTargetX,
+     [](const Call& c) {
+         Script(c.data);
+         c.data.scriptTargetX = c.value;
+         return Unhandled();
+     }},
+    {msg::kScriptTargetY,
+     [](const Call& c) {
+         Script(c.data);
+         c.data.scriptTargetY = c.value;
+         return Unhandled();
+     }},
+    {msg::kScriptRelease,
+     [](const Call& c) {
+         c.data.controllable = 1;
+         c.data.scripted = 0;
+         return Unhandled();
+     }},
+    // What other objects ask of the player.
+    {msg::kAttackMe, AttackMe},
+    {msg::kPushMe, PushMe},
+    {msg::kPickMeUp, PickMeUp},
+    {msg::kCollisionRect, RegisterFootBox},
+    {msg::kSwitchPlayers, SwitchPlayers},
+    {msg::kDamage, TakeDamage},
+    {msg::kChangeMap, ChangeMap},
+};
+
+}  // namespace
+
+int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* message,
+                            int32_t sender, MessageValue value) {
+    const Entry* found = std::find_if(
+        std::begin(kHandlers), std::end(kHandlers),
+        [message](const Entry& entry) { return std::strcmp(entry.name, message) == 0; });
+    if (found == std::end(kHandlers)) {
+        return Unhandled();
+    }
+    return found->handler(Call{object, data, sender, LowBits(value)});
+}
+
+void EndSpecialState(PlayerData& data, int32_t slot) {
+    namespace k = special_state;
+    if (slot < 0 || slot >= k::kCount) {
+        return;
+    }
+    SpecialStateSlot& state = data.specialStates[slot];
+    state.active = 0;
+    state.endTick = Now();
+    data.tinted = 0;
+    const int32_t amount = state.amount;
+    switch (slot) {
+        case k::kStrBoost:
+            TakeOff(data.strBonus, amount);
+            TakeOff(data.altStrBonus, amount);
+            break;
+        case k::kDexBoost:
+            TakeOff(data.dexBonus, amount);
+            break;
+        case k::kEvadeBoost:
+            TakeOff(data.evadeBonus, amount);
+            break;
+        case k::kDefenseBoost:
+            TakeOff(data.defenseBonus, amount);
+            break;
+        case k::kMagicStrBoost:
+            TakeOff(data.magicStrBonus, amount);
+            break;
+        case k::kMagicDefBoost:
+            TakeOff(data.magicDefBonus, amount);
+            break;
+        case k::kMaxHpBoost:
+            TakeOff(data.maxHp, amount);
+            data.hp = std::max(Subtract(data.hp, amount), 0);
+            break;
+        case k::kMaxMpBoost:
+            TakeOff(data.maxMp, amount);
+            data.mp = std::max(Subtract(data.mp, amount), 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void ShowDamageNumber(const GameObject* object, const PlayerData& data, int32_t value, bool spark) {
+    const EngineServices& services = Services(object);
+    // The number rises on the top layer, which moves with the player's own.
+    services.CopyLayerParallax(data.map, services.GetLayerCount(data.map), data.layer);
+    const CreateParam params[] = {IntParam(Whole(data.x + kDamageNumberX)),
+                                  IntParam(Whole(data.y + kDamageNumberY)), IntParam(value),
+                                  TextParam(kDamageDigits), IntParam(spark ? 1 : 0)};
+    services.CreateObject(kDamageNumberKind, params, data.map);
+}
+
 }  // namespace velquin::player

@@ -1,5 +1,7 @@
 // The Player plug-in: one kind, the character that the user steers, and the
 // exports that its objects' handlers are bound to by name.
+#include <cstdlib>
+
 #include "plugins/include/create_params.h"
 #include "plugins/include/game_object.h"
 #include "plugins/include/plugin_export.h"
