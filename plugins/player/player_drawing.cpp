@@ -27,6 +27,7 @@ constexpr int32_t kBodyRowsBelow = 26;
 constexpr int32_t kNoSplit = -1;
 // Water covers the body from this row down.
 constexpr int32_t kWaterLine = 26;
+constexpr int32_t kDrawTransparent = 1;
 constexpr int32_t kDrawTinted = 8;
 constexpr int32_t kDrawHalf = 2;
 constexpr const char* kGameOverMenu = "gameover";
@@ -251,7 +252,10 @@ int32_t WaterColour(const GameObject* object, const PlayerData& data) {
 void QueueBody(const GameObject* object, const PlayerData& data, uint32_t image, int32_t x,
                int32_t y) {
     const EngineServices& services = Services(object);
-    const int32_t kind = IsInvisible(data) ? kDrawHalf : kDrawTinted;
+    // Her own pixels, or half of them while invisible; the tinted kind only
+    // lays a colour over her shape, as the water does over her lower part.
+    const int32_t kind = IsInvisible(data) ? kDrawHalf : kDrawTransparent;
+    const int32_t tinted = kDrawTinted;
     const int32_t sortX = x + kFeetX;
     const int32_t sortY = y + kFeetY;
     const int32_t split =
@@ -260,8 +264,8 @@ void QueueBody(const GameObject* object, const PlayerData& data, uint32_t image,
             : kBodyRowsBelow;
     services.QueueSpritesSplit(1, &image, &x, &y, &kind, sortX, sortY, data.layer, split, 0);
     if (const int32_t water = WaterColour(object, data); water != 0) {
-        services.QueueSpritesBottom(1, &image, &x, &y, &kind, sortX, sortY, data.layer, kWaterLine,
-                                    water);
+        services.QueueSpritesBottom(1, &image, &x, &y, &tinted, sortX, sortY, data.layer,
+                                    kWaterLine, water);
     }
 }
 

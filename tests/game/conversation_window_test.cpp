@@ -192,7 +192,7 @@ class ConversationWindowTest : public GameWindowTest {
 TEST_F(ConversationWindowTest, TheCriersAnswersBringTheNightAndLightTheLamps) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
-    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
     const Colour day = MapColour(Screenshot(), ClientGeometry());
 
     // "Let night fall." sets the variable "TimeOfDay"; the crier, stepping

@@ -33,6 +33,11 @@ inline constexpr int kRing[3] = {214, 176, 72};
 inline constexpr int kHills[3] = {40, 96, 56};
 // The grass tile of the sample map's art (sample/art/town/grass.png).
 inline constexpr int kGrass[3] = {64, 136, 56};
+// Where a new game shows the heroine: at the frame's centre, in her tunic's
+// colour (sample/art/quessa); and a spot of grass left of her.
+inline constexpr int kTunic[3] = {112, 64, 172};
+inline constexpr int kGrassSpotX = 160;
+inline constexpr int kGrassSpotY = 192;
 // The panel of the menu over the play screen (sample/art/menu/panel.png).
 inline constexpr int kPanel[3] = {56, 40, 88};
 // The intro screen's background, inside its corners, and the bands beside a
@@ -282,6 +287,23 @@ class GameWindowTest : public ::testing::Test {
             }
             return NearColour(screen.At(x, y), colour);
         });
+    }
+
+    // Photographs the screen until the frame pixel (x, y) of a frame that
+    // fills the window shows the colour.
+    ::testing::AssertionResult WaitForFrameColour(int x, int y, const int (&colour)[3]) {
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            if (window.width <= 0) {
+                return ::testing::AssertionFailure() << "no window on the screen";
+            }
+            const Geometry shown{0, 0, window.width, window.height};
+            return NearColour(FramePixel(screen, window, shown, x, y), colour)
+                   << " at the frame's " << x << "," << y;
+        });
+    }
+    // The sample map in the view of a new game: its grass beside the heroine.
+    ::testing::AssertionResult WaitForGrass() {
+        return WaitForFrameColour(kGrassSpotX, kGrassSpotY, kGrass);
     }
 
     // Waits until the screen shows the intro frame at `shown` in a window of

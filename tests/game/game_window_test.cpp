@@ -29,9 +29,10 @@ namespace fs = std::filesystem;
 TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     // Enter is bound to ATTACK1, which starts play on the map "StartMap"
-    // names; the sample map's grass then fills the middle of the view.
+    // names: the heroine in the middle of the view, the town's grass beside her.
     Press("Return");
-    EXPECT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    EXPECT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    EXPECT_TRUE(WaitForFrameColour(kFrameWidth / 2, kFrameHeight / 2, kTunic)) << "no heroine";
     // The town is larger than the frame: its edges and corners show the map,
     // where a map smaller than the frame leaves black bands.
     EXPECT_TRUE(WaitForScreen([](const RgbPicture& screen, const Geometry& window) {
@@ -63,7 +64,7 @@ TEST_F(GameWindowTest, EnterOnTheIntroStartsPlayOnTheSampleMap) {
 TEST_F(GameWindowTest, EscapeInPlayOpensTheReplayMenuAndEscapeClosesIt) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
-    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
     Press("Escape");
     EXPECT_TRUE(WaitForScreen([](const RgbPicture& screen, const Geometry& window) {
         const Geometry shown{0, 0, window.width, window.height};
@@ -80,7 +81,7 @@ TEST_F(GameWindowTest, EscapeInPlayOpensTheReplayMenuAndEscapeClosesIt) {
         return ::testing::AssertionSuccess();
     })) << "the replay menu did not appear over the map";
     Press("Escape");
-    EXPECT_TRUE(WaitForCentre(kGrass)) << "the replay menu did not close";
+    EXPECT_TRUE(WaitForGrass()) << "the replay menu did not close";
 
     ExpectEndsWhenAskedTo();
 }
@@ -119,7 +120,7 @@ double ProcessorSeconds(pid_t pid) {
 TEST_F(GameWindowTest, ReportsTheShareOfOneCoreThatPlayTakes) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
-    ASSERT_TRUE(WaitForCentre(kGrass)) << "the sample map did not appear";
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
     constexpr auto kMeasured = std::chrono::seconds(10);
     const double before = ProcessorSeconds(game_->Pid());
     const auto start = std::chrono::steady_clock::now();

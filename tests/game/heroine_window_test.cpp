@@ -1,10 +1,12 @@
 // The real program in a window: a new game puts the heroine on the sample
-// town, the arrow keys walk her, and the auto-save keys bring her back to
-// where the game was saved.
+// town, the arrow keys walk her (the view follows her over the town), and the
+// auto-save keys bring her back to where the game was saved.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/game/game_window_fixture.h"
 
@@ -13,13 +15,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The middle of the heroine's body where a new game puts her (the sample's
-// "StartX", "StartY"), in frame pixels; the view stays on the town's corner
-// while she is there.
-constexpr int kStartX = 112 + 16;
-constexpr int kStartY = 112 + 32;
-// Where she stands after walking right: well clear of the start.
-constexpr int kWalkedX = kStartX + 120;
+// A part of the view away from the heroine and the status bar: the town's
+// trees and meadow, which scroll by as she walks.
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Area kScenery = {16, 24, 200, 150};
+
+// The frame pixels of the area as a screenshot shows them.
+std::vector<int> SceneryOf(const RgbPicture& screen, const Geometry& window) {
+    const Geometry shown{0, 0, window.width, window.height};
+    std::vector<int> pixels;
+    for (int y = kScenery.top; y < kScenery.bottom; y += 2) {
+        for (int x = kScenery.left; x < kScenery.right; x += 2) {
+            const unsigned char* pixel = FramePixel(screen, window, shown, x, y);
+            pixels.insert(pixels.end(), {pixel[0], pixel[1], pixel[2]});
+        }
+    }
+    return pixels;
+}
+
+// The mean difference of two sceneries, per colour channel.
+double Difference(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return 255;
+    }
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sum += std::abs(a[i] - b[i]);
+    }
+    return sum / static_cast<double>(a.size());
+}
 
 class HeroineWindowTest : public GameWindowTest {
   protected:
@@ -30,30 +56,38 @@ class HeroineWindowTest : public GameWindowTest {
         return game;
     }
 
-    // Waits until the frame pixel shows her (not grass) or grass, as asked.
-    ::testing::AssertionResult WaitForHeroineAt(int x, int y, bool there) {
+    // Waits until the heroine is in the middle of the view and the scenery is
+    // like `expected` (or unlike it); answers the scenery then.
+    ::testing::AssertionResult WaitForScenery(const std::vector<int>& expected, bool alike,
+                                              std::vector<int>* seen = nullptr) {
         return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
             const Geometry shown{0, 0, window.width, window.height};
-            ::testing::AssertionResult grass =
-                NearColour(FramePixel(screen, window, shown, x, y), kGrass);
-            if (grass == there) {
+            ::testing::AssertionResult heroine = NearColour(
+                FramePixel(screen, window, shown, kFrameWidth / 2, kFrameHeight / 2), kTunic);
+            if (!heroine) {
+                return heroine << " where the heroine should be";
+            }
+            const std::vector<int> scenery = SceneryOf(screen, window);
+            if (seen != nullptr) {
+                *seen = scenery;
+            }
+            const double difference = Difference(scenery, expected);
+            if ((difference < 2) != alike) {
                 return ::testing::AssertionFailure()
-                       << (there ? "grass" : "not grass") << " at " << x << "," << y;
+                       << "the scenery differs by " << difference << " a channel";
             }
             return ::testing::AssertionSuccess();
         });
     }
-
-    void HoldKey(const std::string& key) { X("xdotool keydown " + key); }
-    void ReleaseKey(const std::string& key) { X("xdotool keyup " + key); }
 };
 
 TEST_F(HeroineWindowTest, TheArrowKeysWalkHerAndTheAutoSaveKeysBringHerBack) {
     const fs::path game = OwnGame();
     ASSERT_NO_FATAL_FAILURE(StartGame(game));
     Press("Return");
-    ASSERT_TRUE(WaitForHeroineAt(kStartX, kStartY, true)) << "she is not at the start";
-    ASSERT_TRUE(WaitForHeroineAt(kWalkedX, kStartY, false));
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    std::vector<int> start;
+    ASSERT_TRUE(WaitForScenery({}, false, &start)) << "no heroine in the view";
 
     // F6 saves the game as "AutoSave".
     Press("F6");
@@ -64,17 +98,15 @@ TEST_F(HeroineWindowTest, TheArrowKeysWalkHerAndTheAutoSaveKeysBringHerBack) {
                    : ::testing::AssertionFailure() << "no " << save;
     }));
 
-    // Right held: she walks away from the start.
-    HoldKey("Right");
-    const ::testing::AssertionResult walked = WaitForHeroineAt(kWalkedX, kStartY, true);
-    ReleaseKey("Right");
-    ASSERT_TRUE(walked) << "she did not walk right";
-    EXPECT_TRUE(WaitForHeroineAt(kStartX, kStartY, false)) << "she is still at the start";
+    // Right held: she walks east, and the view goes with her.
+    X("xdotool keydown Right");
+    const ::testing::AssertionResult walked = WaitForScenery(start, false);
+    X("xdotool keyup Right");
+    ASSERT_TRUE(walked) << "she did not walk";
 
-    // F7 loads "AutoSave": she is back where the game was saved.
+    // F7 loads "AutoSave": she and the view are back where the game was saved.
     Press("F7");
-    EXPECT_TRUE(WaitForHeroineAt(kStartX, kStartY, true)) << "she is not back at the saved spot";
-    EXPECT_TRUE(WaitForHeroineAt(kWalkedX, kStartY, false));
+    EXPECT_TRUE(WaitForScenery(start, true)) << "she is not back at the saved spot";
 
     ExpectEndsWhenAskedTo();
 }

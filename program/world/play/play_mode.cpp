@@ -188,9 +188,6 @@ Map* PlayMode::ShownMap() const {
 void PlayMode::Calc() {
     Context context(*this);
     const InputManager* input = Program().inputManager;
-    if (IsActive() && input != nullptr && input->IsActionTriggered(action::kAutoLoad, 0)) {
-        services::LoadGame(kAutoSaveName);
-    }
     if (IsActive() && input != nullptr && input->IsKeyReleased(kVersionKeyRow, 0)) {
         services::ShowNotice(kVersionNotice, 1);
     }
@@ -208,6 +205,11 @@ void PlayMode::Step() {
     }
     if (IsActive() && program.inputManager != nullptr) {
         program.inputManager->Poll();
+        // Read once per poll: a press loads the game once, and the objects
+        // then step in the loaded world.
+        if (program.inputManager->IsActionTriggered(action::kAutoLoad, 0)) {
+            services::LoadGame(kAutoSaveName);
+        }
     }
     objects_->Update();
     pictures_->DrawAll();

@@ -24,9 +24,9 @@ constexpr IntSetting kIntSettings[] = {
     {"TextBoxGreen", 40},
     {"TextBoxBlue", 88},
     // Where a new game puts the heroine on the start map: on the town's
-    // ground, in the meadow at its top-left corner.
-    {"StartX", 112},
-    {"StartY", 112},
+    // ground, in the meadow near its top-left corner.
+    {"StartX", 240},
+    {"StartY", 168},
     {"StartLayer", 0},
 };
 

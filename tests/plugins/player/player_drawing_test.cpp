@@ -246,7 +246,7 @@ TEST_F(PlayerDrawingTest, UnderSomethingAboveOnlyHerLowerBodyStaysBelow) {
     EXPECT_TRUE(Queued(1).empty());
     EXPECT_EQ(free[0].x, PictureX());
     EXPECT_EQ(free[0].y, PictureY());
-    EXPECT_EQ(free[0].kind, 8);
+    EXPECT_EQ(free[0].kind, 1);
     EXPECT_EQ(free[0].image->height, Data().height);
 }
 

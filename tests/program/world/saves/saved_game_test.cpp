@@ -895,15 +895,16 @@ class AutoLoadTest : public SavedGameTest {
     static std::filesystem::path KeptPath() {
         return AutoSavePath().string() + ".kept-" + std::to_string(getpid());
     }
-    // F7 tapped and polled, as a world step polls it; the next frame acts on
-    // the triggered action.
-    void PressAutoLoad() {
+    // F7 tapped; the next world step polls it and acts on it.
+    void PressAutoLoad(PlayMode* play) {
         constexpr uint32_t kF7Key = 0x76;
         os::RecordKeyEvent(kF7Key, true);
         os::RecordKeyEvent(kF7Key, false);
-        input_->Poll();
-        ASSERT_TRUE(input_->IsActionTriggered(action::kAutoLoad, 0));
-        Frame(0);
+        const uint32_t due = play->Clock().NextStepTime();
+        for (int frame = 0; frame < 4 && play->Clock().NextStepTime() == due; ++frame) {
+            Frame(StepClock::kStepMs);
+        }
+        ASSERT_NE(play->Clock().NextStepTime(), due) << "no step ran";
     }
 
     static int32_t Gold(PlayMode* play) {
@@ -922,12 +923,21 @@ TEST_F(AutoLoadTest, TheKeyLoadsTheAutoSaveOnlyWhileThePlayModeIsActive) {
 
     manager_->AppendMode(new StubMenu(manager_->ModeDisplay()), true);
     Frame(0);
-    PressAutoLoad();
+    PressAutoLoad(play);
     EXPECT_EQ(Gold(play), 5);
 
     manager_->SetActiveMode(play);
-    PressAutoLoad();
+    PressAutoLoad(play);
     EXPECT_EQ(Gold(play), 120);
+
+    // One press loads once: the world steps on from the loaded game.
+    play->Tables().variables->SetInt("Gold", 7);
+    const uint32_t due = play->Clock().NextStepTime();
+    for (int frame = 0; frame < 6; ++frame) {
+        Frame(StepClock::kStepMs);
+    }
+    EXPECT_EQ(Gold(play), 7);
+    EXPECT_NE(play->Clock().NextStepTime(), due) << "the world stopped stepping";
 }
 
 // How much of the centre row the load bar covers, as a share of the
