@@ -787,6 +787,211 @@ def push_frames(facing):
     return frames
 
 
+# --- Fighting: the stances and attacks of her weapons ------------------------
+#
+# The weapons themselves are drawn over these pictures from a set of their
+# own, so the spear and the shuriken are left out: the hands hold them.
+
+
+def fist(x, y, r=2.3):
+    """A clenched fist thrown towards the viewer, larger than a resting hand."""
+    def draw(canvas):
+        canvas.paint(disc(x, y, r), "skin")
+    return draw
+
+
+def fighting_pose(facing, arms, depth=2):
+    """Feet planted apart, knees bent by `depth`, the arms as given."""
+    pose = base_pose(facing)
+    if facing == 1:
+        pose.legs = [((16.8, 44.0), (20.0, 51.5), (21.5, 59.5)),
+                     ((15.2, 44.0), (13.0, 52.0), (10.5, 59.5))]
+    else:
+        left = ((13.6, 44.0), (11.8, 52.0), (11.0, 59.5))
+        pose.legs = [left, tuple(mirror_x(p) for p in left)]
+    pose = crouched(pose, depth)
+    pose.arms = [tuple(shifted(p, 0, depth) for p in arm) for arm in arms]
+    return pose
+
+
+def guard_arms(facing):
+    """Both fists up before the chin (beside the head, seen from behind)."""
+    if facing == 1:
+        return [((16.5, 30.0), (20.5, 34.5), (23.5, 28.5)),
+                ((15.5, 30.0), (18.0, 36.0), (21.0, 31.5))]
+    if facing == 0:
+        return [((10.3, 30.0), (8.0, 35.5), (12.5, 29.0)),
+                ((21.7, 30.0), (24.0, 35.5), (19.5, 29.0))]
+    return [((10.3, 30.0), (7.0, 33.0), (9.0, 26.5)),
+            ((21.7, 30.0), (25.0, 33.0), (23.0, 26.5))]
+
+
+def bobbing(pose):
+    """The two frames of a stance: as drawn, then sunk a pixel with the
+    arms a pixel lower still."""
+    low = crouched(pose, 1)
+    low.arms = [tuple(shifted(p, 0, 1) for p in arm) for arm in low.arms]
+    return [(pose, ()), (low, ())]
+
+
+def glove_stance_frames(facing):
+    return bobbing(fighting_pose(facing, guard_arms(facing)))
+
+
+def shuriken_stance_frames(facing):
+    """One hand held back at the chest ready to throw, the other forward."""
+    guard = guard_arms(facing)
+    if facing == 1:
+        arms = [guard[0], ((15.5, 30.0), (12.5, 35.0), (15.0, 33.5))]
+    elif facing == 0:
+        arms = [((10.3, 30.0), (7.5, 35.0), (10.0, 38.5)), ((21.7, 30.0), (24.5, 34.0),
+                                                            (21.0, 32.5))]
+    else:
+        arms = [guard[0], ((21.7, 30.0), (25.0, 35.0), (24.0, 39.0))]
+    return bobbing(fighting_pose(facing, arms, 3))
+
+
+def spear_grip(facing, reach=0.0, lift=0.0):
+    """Both hands on one shaft, `reach` further out and `lift` higher."""
+    if facing == 1:
+        return [((16.5, 30.0), (21.0 + reach * 0.5, 36.0 - lift * 0.5),
+                 (24.0 + reach, 34.5 - lift)),
+                ((15.5, 30.0), (15.0 + reach * 0.5, 37.0 - lift * 0.5),
+                 (19.0 + reach, 37.5 - lift))]
+    if facing == 0:
+        return [((10.3, 30.0), (11.0, 36.0 + reach * 0.5), (16.5, 38.0 + reach)),
+                ((21.7, 30.0), (24.5, 34.0 + reach * 0.5), (22.5, 33.0 + reach))]
+    return [((10.3, 30.0), (11.0, 34.5 - reach * 0.5), (16.0, 35.0 - reach)),
+            ((21.7, 30.0), (25.0, 31.0 - reach), (22.5, 27.0 - reach * 1.5))]
+
+
+def spear_stance_frames(facing):
+    return bobbing(fighting_pose(facing, spear_grip(facing)))
+
+
+def lunging(pose, forward):
+    """The body carried `forward` pixels towards the facing (side view)."""
+    pose.lean = forward * 0.6
+    pose.head = shifted(pose.head, forward, 0.5)
+    pose.neck = shifted(pose.neck, forward * 0.6, 0)
+    (hip, knee, foot), back = pose.legs
+    pose.legs = [(hip, shifted(knee, forward * 0.5, 0), shifted(foot, forward, 0)), back]
+    return pose
+
+
+def spear_attack_frames(facing):
+    """Drawn back, thrust, drawn back."""
+    back = fighting_pose(facing, spear_grip(facing, -2.0), 2)
+    if facing == 1:
+        thrust = lunging(fighting_pose(facing, spear_grip(facing, 9.0, 1.0), 3), 3.0)
+    else:
+        thrust = fighting_pose(facing, spear_grip(facing, 6.0), 3)
+        thrust.mouth = True
+    return [(back, ()), (thrust, ()), (back, ())]
+
+
+def shuriken_attack_frames(facing):
+    """The throwing hand drawn back, whipped over, let go towards the facing."""
+    guard = guard_arms(facing)
+    if facing == 1:
+        throws = [((15.5, 30.0), (11.0, 27.0), (10.5, 21.0)),
+                  ((15.5, 30.0), (20.0, 24.5), (25.5, 19.0)),
+                  ((15.5, 30.0), (22.0, 31.0), (29.0, 31.0))]
+        arms = [[((16.5, 30.0), (20.5, 33.0), (24.0, 34.0)), throw] for throw in throws]
+    elif facing == 0:
+        throws = [((21.7, 30.0), (25.5, 25.0), (24.0, 17.0)),
+                  ((21.7, 30.0), (24.5, 28.0), (21.5, 27.5)),
+                  ((21.7, 30.0), (22.5, 35.0), (19.5, 38.5))]
+        arms = [[guard[0], throw] for throw in throws]
+    else:
+        throws = [((21.7, 30.0), (25.0, 35.0), (25.0, 39.5)),
+                  ((21.7, 30.0), (26.0, 27.0), (24.5, 21.0)),
+                  ((21.7, 30.0), (23.5, 22.0), (21.5, 12.0))]
+        arms = [[guard[0], throw] for throw in throws]
+    frames = [fighting_pose(facing, pair, 2) for pair in arms]
+    if facing == 1:
+        frames[0].lean = -1.0
+        frames[2] = lunging(frames[2], 2.0)
+    return [(pose, ()) for pose in frames]
+
+
+def jab_frames(facing):
+    """A straight punch with an impact where it lands."""
+    guard = fighting_pose(facing, guard_arms(facing))
+    far, near = guard_arms(facing)
+    if facing == 1:
+        arms = [((16.5, 30.0), (14.0, 35.0), (17.5, 33.0)),
+                ((15.5, 30.0), (23.0, 30.5), (30.5, 30.0))]
+        punch = lunging(fighting_pose(facing, arms), 2.0)
+        extras = (impact(36.0, 30.0),)
+    elif facing == 0:
+        arms = [((10.3, 30.0), (7.5, 36.0), (9.5, 41.0)),
+                ((21.7, 30.0), (22.5, 35.0), (19.5, 38.5))]
+        punch = fighting_pose(facing, arms)
+        extras = (fist(19.5, 40.5), impact(24.0, 49.0))
+    else:
+        arms = [((10.3, 30.0), (7.0, 35.0), (8.0, 40.0)),
+                ((21.7, 30.0), (24.0, 23.0), (21.5, 14.0))]
+        punch = fighting_pose(facing, arms)
+        extras = (impact(22.0, 6.0),)
+    punch.mouth = True
+    return [(guard, ()), (punch, extras), (guard, ())]
+
+
+def kick_frames(facing):
+    """The knee drawn up, the leg shot out with an impact at the foot, the
+    knee drawn back: to the front in the side view, to the side otherwise."""
+    guard = fighting_pose(facing, guard_arms(facing), 0)
+    chamber = guard.moved(0, 0)
+    kick = guard.moved(0, 0)
+    if facing == 1:
+        chamber.legs = [((16.8, 44.0), (17.5, 52.0), (16.0, 59.5)),
+                        ((15.2, 44.0), (22.0, 45.0), (18.5, 53.0))]
+        kick.legs = [((16.8, 44.0), (15.5, 52.0), (14.0, 59.5)),
+                     ((15.2, 43.0), (23.0, 41.0), (31.0, 38.0))]
+        kick.arms = [guard.arms[0], ((15.5, 30.0), (12.0, 34.0), (9.0, 37.5))]
+        kick.lean = -2.0
+        kick.head = shifted(kick.head, -2.0, 0.5)
+        kick.neck = shifted(kick.neck, -1.0, 0)
+        extras = (impact(37.0, 38.0),)
+    else:
+        support = ((13.6, 44.0), (14.0, 52.0), (14.5, 59.5))
+        chamber.legs = [support, ((18.4, 44.0), (23.0, 47.0), (21.5, 54.0))]
+        kick.legs = [support, ((18.4, 43.0), (25.0, 43.5), (33.0, 43.0))]
+        kick.arms = [((10.3, 30.0), (6.0, 33.0), (3.0, 35.5)), guard.arms[1]]
+        extras = (impact(37.5, 42.5),)
+    kick.mouth = True
+    return [(chamber, ()), (kick, extras), (chamber, ())]
+
+
+def uppercut_frames(facing):
+    """Low, a rising blow above the head with a hop, back to the guard."""
+    guard = fighting_pose(facing, guard_arms(facing))
+    low = crouched(fighting_pose(facing, guard_arms(facing)), 2)
+    if facing == 1:
+        low.arms = [low.arms[0], ((15.5, 33.0), (17.0, 39.0), (20.0, 42.0))]
+        rise = [((16.5, 30.0), (14.0, 35.0), (17.5, 33.0)),
+                ((15.5, 30.0), (21.0, 25.0), (23.5, 16.0))]
+        star = impact(27.5, 10.0)
+    else:
+        (shoulder, _, _), other = low.arms
+        low.arms = [(shoulder, (8.5, 39.0), (12.0, 42.0)), other]
+        rise = [((10.3, 30.0), (6.5, 24.0), (9.0, 13.0)), guard_arms(facing)[1]]
+        star = impact(8.5, 6.0)
+    up = fighting_pose(facing, rise, 0).moved(0, -2)
+    up.mouth = True
+    return [(low, ()), (up, (star,)), (guard, ())]
+
+
+def glove_attack_sets():
+    """Three blows, each by facing: sequence facing + 4 x blow."""
+    sequences = []
+    for blow, frames in (("jab", jab_frames), ("kick", kick_frames),
+                         ("uppercut", uppercut_frames)):
+        sequences += [(blow + name, canvases) for name, canvases in by_facing(frames)]
+    return sequences
+
+
 # Each set: its file stem, the picture offset it is drawn for (from
 # sample/characters/quessa.character) and its sequences.
 SETS = [
@@ -803,6 +1008,14 @@ SETS = [
     ("quessa-die", None, die_sets),
     ("quessa-climb", (0, -4), lambda: by_facing(climb_frames)),
     ("quessa-push", (-8, 0), lambda: by_facing(push_frames)),
+    # The weapons' offsets are the game's own, not the character file's; the
+    # glove and shuriken stances use those of STAND.
+    ("quessa-glove-stance", (0, 0), lambda: by_facing(glove_stance_frames)),
+    ("quessa-shuriken-stance", (0, 0), lambda: by_facing(shuriken_stance_frames)),
+    ("quessa-spear-stance", (-32, -16), lambda: by_facing(spear_stance_frames)),
+    ("quessa-glove-attack", (-16, 0), glove_attack_sets),
+    ("quessa-spear-attack", (-32, -16), lambda: by_facing(spear_attack_frames)),
+    ("quessa-shuriken-attack", (-16, 0), lambda: by_facing(shuriken_attack_frames)),
 ]
 # The dying pictures stand, the dead ones lie: their offsets differ.
 DIE_OFFSETS = {"dying": (-16, 0), "dead": (-16, 16)}

@@ -45,6 +45,26 @@ constexpr BodySet kBodySets[] = {
     {"quessa-push.npx", kFacings, "PUSHING"},
 };
 
+// A set of her weapon stances or attacks: the game places these at fixed
+// offsets, or at the character file's STAND offsets where `offsets` names it.
+struct WeaponSet {
+    const char* file;
+    int sequences;
+    int frames;
+    PictureOffset offset;
+    std::string_view offsets = {};
+};
+
+constexpr int kGloveBlows = 3;  // three punches and kicks, each by facing
+constexpr WeaponSet kWeaponSets[] = {
+    {"quessa-glove-stance.npx", kFacings, 2, {}, "STAND"},
+    {"quessa-shuriken-stance.npx", kFacings, 2, {}, "STAND"},
+    {"quessa-spear-stance.npx", kFacings, 2, {-32, -16}},
+    {"quessa-glove-attack.npx", kGloveBlows* kFacings, 3, {-16, 0}},
+    {"quessa-spear-attack.npx", kFacings, 3, {-32, -16}},
+    {"quessa-shuriken-attack.npx", kFacings, 3, {-16, 0}},
+};
+
 class QuessaArtTest : public SampleArtTest {
   protected:
     void SetUp() override {
@@ -67,6 +87,10 @@ class QuessaArtTest : public SampleArtTest {
     PictureOffset OffsetOf(const BodySet& set, int sequence) const {
         const bool lying = !set.lyingOffsets.empty() && sequence >= kFacings;
         return Offset(lying ? set.lyingOffsets : set.offsets);
+    }
+
+    PictureOffset OffsetOf(const WeaponSet& set) const {
+        return set.offsets.empty() ? set.offset : Offset(set.offsets);
     }
 
     SpriteSet* Load(const char* file) {
@@ -100,6 +124,22 @@ class QuessaArtTest : public SampleArtTest {
             }
         }
         return -1;
+    }
+
+    // The play mode sorts and splits her at the frame's bottom row, where her
+    // feet stand: no picture leaves her floating far above it.
+    template <typename OffsetOfSequence>
+    static void ExpectFeetOnTheFrameBottom(SpriteSet& set, OffsetOfSequence offsetOf) {
+        constexpr int kLowestFootRow = kFrameHeight - 8;
+        for (int sequence = 0; sequence < set.GetSequenceCount(); ++sequence) {
+            for (int frame = 0; frame < set.GetFrameCount(sequence); ++frame) {
+                Surface* picture = set.GetFrame(sequence, frame);
+                ASSERT_NE(picture, nullptr);
+                const int lowest = LowestDrawnRow(*picture, offsetOf(sequence));
+                EXPECT_GE(lowest, kLowestFootRow) << sequence << "/" << frame;
+                EXPECT_LT(lowest, kFrameHeight) << sequence << "/" << frame;
+            }
+        }
     }
 
     std::optional<player::CharacterFile> character_;
@@ -137,23 +177,54 @@ TEST_F(QuessaArtTest, EverySetHasItsSequencesAndPicturesOfTheSizeItsOffsetsPlace
     }
 }
 
-// The play mode sorts and splits her at the frame's bottom row, where her
-// feet stand: no picture leaves her floating far above it.
+// Each weapon set holds a sequence per facing (the glove's attack one per
+// facing and blow) with as many frames each, in pictures of the size its
+// offset centres on the frame's feet.
+TEST_F(QuessaArtTest, EveryWeaponSetHasItsSequencesFramesAndPictureSizes) {
+    for (const WeaponSet& weapon : kWeaponSets) {
+        SCOPED_TRACE(weapon.file);
+        SpriteSet* set = Load(weapon.file);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->GetSequenceCount(), weapon.sequences);
+        const PictureOffset offset = OffsetOf(weapon);
+        for (int sequence = 0; sequence < weapon.sequences; ++sequence) {
+            SCOPED_TRACE(::testing::Message() << "sequence " << sequence);
+            ASSERT_EQ(set->GetFrameCount(sequence), weapon.frames);
+            for (int frame = 0; frame < weapon.frames; ++frame) {
+                Surface* picture = set->GetFrame(sequence, frame);
+                ASSERT_NE(picture, nullptr) << "frame " << frame;
+                EXPECT_EQ(picture->width, kFrameWidth - 2 * offset.x) << "frame " << frame;
+                EXPECT_EQ(picture->height, kFrameHeight - offset.y) << "frame " << frame;
+            }
+        }
+    }
+}
+
+// An unarmed attack holds her in the attack state while its set plays: a
+// blow is over within a quarter of a second.
+TEST_F(QuessaArtTest, AGloveBlowIsQuick) {
+    constexpr float kLongestBlowMs = 250.0F;
+    SpriteSet* set = Load("quessa-glove-attack.npx");
+    ASSERT_NE(set, nullptr);
+    for (int sequence = 0; sequence < set->GetSequenceCount(); ++sequence) {
+        EXPECT_LE(set->GetFrameTime() * static_cast<float>(set->GetFrameCount(sequence)),
+                  kLongestBlowMs)
+            << sequence;
+    }
+}
+
 TEST_F(QuessaArtTest, EveryPictureReachesDownToTheFeetOfTheFrame) {
-    constexpr int kLowestFootRow = kFrameHeight - 8;
     for (const BodySet& body : kBodySets) {
         SCOPED_TRACE(body.file);
         SpriteSet* set = Load(body.file);
         ASSERT_NE(set, nullptr);
-        for (int sequence = 0; sequence < set->GetSequenceCount(); ++sequence) {
-            for (int frame = 0; frame < set->GetFrameCount(sequence); ++frame) {
-                Surface* picture = set->GetFrame(sequence, frame);
-                ASSERT_NE(picture, nullptr);
-                const int lowest = LowestDrawnRow(*picture, OffsetOf(body, sequence));
-                EXPECT_GE(lowest, kLowestFootRow) << sequence << "/" << frame;
-                EXPECT_LT(lowest, kFrameHeight) << sequence << "/" << frame;
-            }
-        }
+        ExpectFeetOnTheFrameBottom(*set, [&](int sequence) { return OffsetOf(body, sequence); });
+    }
+    for (const WeaponSet& weapon : kWeaponSets) {
+        SCOPED_TRACE(weapon.file);
+        SpriteSet* set = Load(weapon.file);
+        ASSERT_NE(set, nullptr);
+        ExpectFeetOnTheFrameBottom(*set, [&](int) { return OffsetOf(weapon); });
     }
 }
 
