@@ -54,9 +54,43 @@ static_assert(std::size(kBirdSprites) == std::size(PlayerData{}.birdAnimations))
 // Weapon subtypes and the entries of the weapon animations.
 constexpr int32_t kSpear = 2;
 constexpr int32_t kShuriken = 3;
+constexpr int32_t kGloveStance = 0;
+constexpr int32_t kSpearStance = 1;
+constexpr int32_t kShurikenStance = 2;
 constexpr int32_t kGloveAttack = 3;
 constexpr int32_t kSpearAttack = 4;
 constexpr int32_t kShurikenAttack = 5;
+// Where the spear's pictures sit against the frame, and the others' attacks.
+constexpr PictureOffset kSpearOffset = {-32, -16};
+constexpr PictureOffset kAttackOffset = {-16, 0};
+
+// A weapon pose: the entry of the weapon animations, its sequence and the
+// picture offsets that go with it.
+struct WeaponPose {
+    int32_t animation;
+    int32_t sequence;
+    PictureOffset offset;
+};
+
+bool IsWeapon(const ItemType& type, int32_t subtype) {
+    return type.type == kItemWeapon && type.subtype == subtype;
+}
+
+uint32_t ShowPose(const GameObject* object, PlayerData& data, const WeaponPose& pose) {
+    data.pictureOffsetX = pose.offset.x;
+    data.pictureOffsetY = pose.offset.y;
+    return Services(object).GetAnimationImage(data.weaponAnimations[pose.animation], pose.sequence);
+}
+
+WeaponPose AttackPose(const PlayerData& data, const ItemType& type) {
+    if (IsWeapon(type, kSpear)) {
+        return {kSpearAttack, data.facing, kSpearOffset};
+    }
+    if (IsWeapon(type, kShuriken)) {
+        return {kShurikenAttack, data.facing, kAttackOffset};
+    }
+    return {kGloveAttack, data.facing + 4 * data.gloveAttack, kAttackOffset};
+}
 
 // Where the weapon sprite sits against the body, per facing and frame.
 struct TableEntry {
@@ -156,22 +190,40 @@ void TearDownHeroine(GameObject* object) {
     services.UnloadPlugin(kMagicPlugin);
 }
 
+uint32_t DrawQuessaAttack(GameObject* object, PlayerData& data) {
+    const WeaponPose pose = AttackPose(data, TypeOfItem(object, data, ActingItem(object, data)));
+    const uint32_t image = ShowPose(object, data, pose);
+    const uint32_t animation = data.weaponAnimations[pose.animation];
+    // A missing animation has nothing to play: the attack is over at once.
+    if (animation == 0 || Services(object).IsAnimationDone(animation, pose.sequence)) {
+        EnterState(object, data, player_state::kStand);
+    }
+    return image;
+}
+
+uint32_t DrawQuessaStance(GameObject* object, PlayerData& data) {
+    const ItemType type = TypeOfItem(object, data, ButtonItem(object, data, data.firstButtonItem));
+    const PictureOffset stand = data.pictureOffsets[picture_offset::kStand];
+    if (IsWeapon(type, kSpear)) {
+        return ShowPose(object, data, {kSpearStance, data.facing, kSpearOffset});
+    }
+    if (IsWeapon(type, kShuriken)) {
+        return ShowPose(object, data, {kShurikenStance, data.facing, stand});
+    }
+    return ShowPose(object, data, {kGloveStance, data.facing, stand});
+}
+
 void StartQuessaAttack(GameObject* object) {
     PlayerData* data = PlayerDataOf(object);
     if (data == nullptr) {
         return;
     }
     const ItemType type = TypeOfItem(object, *data, ActingItem(object, *data));
-    const EngineServices& services = Services(object);
-    if (type.type == kItemWeapon && type.subtype == kSpear) {
-        services.ResetAnimation(data->weaponAnimations[kSpearAttack], data->facing);
-    } else if (type.type == kItemWeapon && type.subtype == kShuriken) {
-        services.ResetAnimation(data->weaponAnimations[kShurikenAttack], data->facing);
-    } else {
+    if (!IsWeapon(type, kSpear) && !IsWeapon(type, kShuriken)) {
         data->gloveAttack = os::Random() % kGloveAttacks;
-        services.ResetAnimation(data->weaponAnimations[kGloveAttack],
-                                data->facing + 4 * data->gloveAttack);
     }
+    const WeaponPose pose = AttackPose(*data, type);
+    Services(object).ResetAnimation(data->weaponAnimations[pose.animation], pose.sequence);
 }
 
 }  // namespace velquin::player

@@ -5,6 +5,7 @@
 
 #include "plugins/include/messages.h"
 #include "plugins/player/ground.h"
+#include "plugins/player/heroine.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
 
@@ -33,7 +34,6 @@ constexpr int32_t kDrawHalf = 2;
 constexpr const char* kGameOverMenu = "gameover";
 // The entry of the glove attack among the weapon animations; each of its
 // variants holds one sequence per facing.
-constexpr int32_t kGloveAttack = 3;
 constexpr int32_t kFacings = 4;
 
 // The image a state shows: an entry of the block's animations, its sequence
@@ -47,14 +47,14 @@ struct Pose {
 
 constexpr Pose kNoPose = {-1, false, 0, 0};
 
-// By state. USE ends in the step it begins and POWER_MOVE draws through its
-// hook, so neither has a pose. ATTACK shows the plain stand under the attack.
+// By state. USE ends in the step it begins, POWER_MOVE draws through its
+// hook and ATTACK is the heroine's own, so none of them has a pose here.
 constexpr Pose kPoses[] = {
     {a::kStand, true, 0, o::kStand},               // STAND
     {a::kWalk, true, 0, o::kWalk},                 // WALK
     {a::kRun, true, 0, o::kRun},                   // RUN
     kNoPose,                                       // USE
-    {a::kStand, true, 0, o::kStand},               // ATTACK
+    kNoPose,                                       // ATTACK
     kNoPose,                                       // POWER_MOVE
     {a::kSleep, true, 0, o::kSleep},               // SLEEP
     {a::kMagic, false, 0, o::kMagic},              // MAGIC
@@ -176,18 +176,6 @@ void TestStance(const GameObject* object, PlayerData& data) {
     }
 }
 
-// The attack shows the stand; the glove's strike animation runs beside it and
-// its end ends the attack.
-void RunGloveAttack(GameObject* object, PlayerData& data) {
-    const EngineServices& services = Services(object);
-    const uint32_t glove = data.weaponAnimations[kGloveAttack];
-    const int32_t sequence = data.facing + kFacings * data.gloveAttack;
-    services.GetAnimationImage(glove, sequence);
-    if (IsOver(object, glove, sequence)) {
-        EnterState(object, data, s::kStand);
-    }
-}
-
 // The power move draws itself through the hook its item installed, which
 // leaves the image to show and its offsets in the block.
 uint32_t PowerMoveImage(GameObject* object, const PlayerData& data) {
@@ -209,6 +197,9 @@ uint32_t ChooseImage(GameObject* object, PlayerData& data) {
     if (data.state == s::kPowerMove) {
         return PowerMoveImage(object, data);
     }
+    if (data.state == s::kAttack) {
+        return DrawQuessaAttack(object, data);
+    }
     const Pose& pose = PoseOf(data.state);
     if (pose.animation < 0) {
         return data.lastImage;
@@ -220,9 +211,9 @@ uint32_t ChooseImage(GameObject* object, PlayerData& data) {
     const uint32_t image = PoseImage(object, data, animation, sequence);
     if (data.state == s::kStand) {
         TestStance(object, data);
-    } else if (data.state == s::kAttack) {
-        RunGloveAttack(object, data);
-    } else if (IsOver(object, animation, sequence)) {
+        return data.stanceDrawn != 0 ? DrawQuessaStance(object, data) : image;
+    }
+    if (IsOver(object, animation, sequence)) {
         FinishAnimation(object, data);
     }
     return image;

@@ -40,17 +40,6 @@ class PlayerDrawingTest : public PlayerSceneTest {
     }
 
     // Whether the image is one of the frames of that sequence of her animation.
-    bool IsFrameOf(uint32_t image, uint32_t animation, int32_t sequence) const {
-        const int32_t frames = services().GetAnimationFrameCount(animation, sequence);
-        for (int32_t frame = 0; frame < frames; ++frame) {
-            if (image != 0 &&
-                image == services().GetAnimationFrameImage(animation, sequence, frame)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     int32_t FrameCount(int32_t animation, int32_t sequence) const {
         return services().GetAnimationFrameCount(Data().animations[animation], sequence);
     }
@@ -194,7 +183,10 @@ TEST_F(PlayerDrawingTest, TheSleeperAndTheStillClimberDoNotAnimate) {
     }
 }
 
-TEST_F(PlayerDrawingTest, WhileAttackingSheStandsUntilTheGloveAttackIsOver) {
+// With nothing in her hands she strikes with her fists: one of the three
+// blows of the glove attack at her facing, 16 pixels left of her frame, and
+// she stands once it has played.
+TEST_F(PlayerDrawingTest, WhileAttackingSheShowsAGloveBlowUntilItIsOver) {
     OpenOn("attack", EmptyMap(30, 20, 3), 200, 150, 1);
     Data().facing = 0;
     Send("ATTACKME", 0, 0);
@@ -206,11 +198,14 @@ TEST_F(PlayerDrawingTest, WhileAttackingSheStandsUntilTheGloveAttackIsOver) {
         WorldStep();
         ++steps;
         if (Data().state == s::kAttack) {
-            EXPECT_TRUE(IsFrameOf(Data().lastImage, Data().animations[a::kStand], 0));
+            EXPECT_TRUE(IsFrameOf(Data().lastImage, glove, sequence));
+            EXPECT_EQ(Data().pictureOffsetX, -16);
+            EXPECT_EQ(Data().pictureOffsetY, 0);
         }
     }
     EXPECT_EQ(Data().state, s::kStand);
-    EXPECT_GE(steps, std::max(1, services().GetAnimationFrameCount(glove, sequence)));
+    ASSERT_NE(glove, 0u) << "the sample has the glove attack";
+    EXPECT_GE(steps, services().GetAnimationFrameCount(glove, sequence));
 }
 
 TEST_F(PlayerDrawingTest, TheCameraFollowsTheFirstDevicesPlayerWhenNotScripted) {
@@ -361,8 +356,9 @@ TEST_F(PlayerDrawingTest, AMonsterWithinTheStanceRadiusPutsHerOnGuard) {
     const uint32_t near = AddMonster(handle, 200 + 249, 200);
     WorldStep();
     EXPECT_EQ(Data().stanceDrawn, 1);
-    // For now the stance shows her plain stand.
-    EXPECT_TRUE(IsFrameOf(Data().lastImage, Data().animations[a::kStand], Data().facing));
+    // With no weapon on her first button, the glove stance at the stand's offsets.
+    EXPECT_TRUE(IsFrameOf(Data().lastImage, Data().weaponAnimations[0], Data().facing));
+    EXPECT_EQ(Data().pictureOffsetX, Data().pictureOffsets[picture_offset::kStand].x);
     services().DestroyObject(near);
     AddMonster(handle, 200 - 251, 200);
     AddMonster(handle, 200, 200 + 300);

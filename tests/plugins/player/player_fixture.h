@@ -96,6 +96,18 @@ class PlayerTest : public PlayTest {
         return static_cast<int32_t>(os::GetTickCount() - play_->Clock().NextStepTime());
     }
 
+    // Whether the image is one of the frames of the animation's sequence.
+    static bool IsFrameOf(uint32_t image, uint32_t animation, int32_t sequence) {
+        const int32_t frames = services().GetAnimationFrameCount(animation, sequence);
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            if (image != 0 &&
+                image == services().GetAnimationFrameImage(animation, sequence, frame)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // One world step: the clock moves on by one step's length.
     void Step() { Frame(StepClock::kStepMs); }
     void Steps(int count) {

@@ -397,3 +397,30 @@ TEST_F(PlayerInputTest, FrozenSheStrugglesAgainstTheSpell) {
 
 }  // namespace
 }  // namespace velquin::testing
+
+namespace velquin::testing {
+namespace {
+
+// The first button's item chooses her blow: fists (one of three blows) with
+// nothing or a weapon of no set of its own, the throw with shuriken.
+TEST_F(PlayerInputTest, HerAttackShowsTheBlowOfTheItemInHand) {
+    struct Case {
+        const char* item;
+        int32_t animation;  // of her weapon animations
+    } const cases[] = {{nullptr, 3}, {"Wooden Dagger", 3}, {"Bronze Shuriken", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item != nullptr ? c.item : "no item");
+        PutHeroineOnGround(kGrass);
+        Data().facing = 1;
+        Data().firstButtonItem = c.item != nullptr ? GiveItem(c.item, 3) : 0;
+        Press(key::kSpace);
+        ASSERT_EQ(Data().state, player_state::kAttack);
+        const int32_t sequence = Data().facing + (c.animation == 3 ? 4 * Data().gloveAttack : 0);
+        EXPECT_TRUE(IsFrameOf(Data().lastImage, Data().weaponAnimations[c.animation], sequence));
+        EXPECT_EQ(Data().pictureOffsetX, -16);
+        Data().state = player_state::kStand;
+    }
+}
+
+}  // namespace
+}  // namespace velquin::testing
