@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A part of the view away from the heroine and the status bar: the town's
-// trees and meadow, which scroll by as she walks.
+// A part of the view away from the heroine, the notices at the top and the
+// status bar: the town's trees and meadow, which scroll by as she walks.
 struct Area {
     int left, top, right, bottom;
 };
-constexpr Area kScenery = {16, 24, 200, 150};
+constexpr Area kScenery = {16, 64, 200, 160};
 
 // The frame pixels of the area as a screenshot shows them.
 std::vector<int> SceneryOf(const RgbPicture& screen, const Geometry& window) {
