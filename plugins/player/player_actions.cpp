@@ -62,7 +62,9 @@ bool ForEachObjectIn(const GameObject* object, const PlayerData& data, const Rec
 int32_t Damage(const PlayerData& data) {
     const int32_t bonus = data.firstButtonInUse != 0 ? data.strBonus : data.altStrBonus;
     const int32_t strength = bonus + data.str;
-    const int32_t spread = os::Random() % (strength / 3 + 1);
+    // Bonuses can make the strength negative: the spread's range stays at
+    // least one.
+    const int32_t spread = os::Random() % std::max(strength / 3 + 1, 1);
     const int32_t damage = os::Random() % 2 == 0 ? strength - spread : strength + spread;
     return std::max(damage, 1);
 }

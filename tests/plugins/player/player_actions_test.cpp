@@ -78,7 +78,7 @@ TEST_F(PlayerActionsTest, UsingWithNobodyInFrontAndNoItemAttacks) {
 }
 
 // Nothing answers the probe's evasion, so every strike hits: once per attack,
-// for STR give or take a third of it, and at least 1.
+// for STR give or take a third of it, and at least 1, however low STR is.
 TEST_F(PlayerActionsTest, AnAttackStrikesWhatStandsInItsBoxOnce) {
     const uint32_t probe = OpenWithProbe();
     ASSERT_NE(probe, 0u);
@@ -87,7 +87,7 @@ TEST_F(PlayerActionsTest, AnAttackStrikesWhatStandsInItsBoxOnce) {
         int32_t least;
         int32_t most;
     };
-    for (const Case& each : {Case{6, 4, 8}, Case{0, 1, 1}}) {
+    for (const Case& each : {Case{6, 4, 8}, Case{0, 1, 1}, Case{-4, 1, 1}}) {
         StandLeftOf(probe, 0);
         Data().str = each.str;
         TakeLog();
