@@ -47,6 +47,23 @@ double Difference(const std::vector<int>& a, const std::vector<int>& b) {
     return sum / static_cast<double>(a.size());
 }
 
+// Whether her tunic shows near the view's centre: the frames of her walk
+// move her body by a pixel or two.
+bool ShowsHerTunicAtTheCentre(const RgbPicture& screen, const Geometry& window) {
+    const Geometry shown{0, 0, window.width, window.height};
+    constexpr int kReach = 6;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const unsigned char* pixel =
+                FramePixel(screen, window, shown, kFrameWidth / 2 + dx, kFrameHeight / 2 + dy);
+            if (NearColour(pixel, kTunic)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class HeroineWindowTest : public GameWindowTest {
   protected:
     // A copy of the sample game, so that its save folder is the test's own.
@@ -61,11 +78,8 @@ class HeroineWindowTest : public GameWindowTest {
     ::testing::AssertionResult WaitForScenery(const std::vector<int>& expected, bool alike,
                                               std::vector<int>* seen = nullptr) {
         return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
-            const Geometry shown{0, 0, window.width, window.height};
-            ::testing::AssertionResult heroine = NearColour(
-                FramePixel(screen, window, shown, kFrameWidth / 2, kFrameHeight / 2), kTunic);
-            if (!heroine) {
-                return heroine << " where the heroine should be";
+            if (!ShowsHerTunicAtTheCentre(screen, window)) {
+                return ::testing::AssertionFailure() << "no heroine in the middle of the view";
             }
             const std::vector<int> scenery = SceneryOf(screen, window);
             if (seen != nullptr) {
