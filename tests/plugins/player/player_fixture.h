@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "os/input/keyboard.h"
 #include "plugins/include/player_data.h"
-#include "program/main/service_tables.h"
-#include "program/platform/input/input_manager.h"
 #include "program/world/play/step_clock.h"
 #include "tests/program/world/play/play_fixture.h"
 
@@ -31,24 +28,13 @@ inline constexpr uint32_t kRight = 0x27;
 inline constexpr uint32_t kDown = 0x28;
 }  // namespace key
 
-class PlayerTest : public PlayTest {
+class PlayerTest : public PlayInputTest {
   protected:
     void SetUp() override {
-        PlayTest::SetUp();
+        PlayInputTest::SetUp();
         // The real player's library, not the PlayTester's stand-in.
         LoadedPlugins().UnloadAll();
-        os::ResetKeyState();
-        CreateServiceTables();
-        input_ = std::make_unique<InputManager>();
-        Program().inputManager = input_.get();
         ASSERT_TRUE(input_->LoadBindings("config\\input0.cfg", 0));
-    }
-    void TearDown() override {
-        PlayTest::TearDown();
-        Program().inputManager = nullptr;
-        input_.reset();
-        DeleteServiceTables();
-        os::ResetKeyState();
     }
 
     // Opens play, which creates the heroine, and runs the frame that enters it.
@@ -121,7 +107,6 @@ class PlayerTest : public PlayTest {
     static void Release(uint32_t virtualKey) { os::RecordKeyEvent(virtualKey, false); }
 
     PlayMode* play_ = nullptr;
-    std::unique_ptr<InputManager> input_;
 };
 
 }  // namespace velquin::testing

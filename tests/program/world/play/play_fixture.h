@@ -8,14 +8,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "os/files/game_files.h"
+#include "os/input/keyboard.h"
 #include "os/system/clock.h"
 #include "program/core/program_state.h"
+#include "program/main/service_tables.h"
 #include "program/platform/display/display.h"
+#include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/platform/surfaces/surface.h"
 #include "program/services/table/program_services.h"
@@ -154,6 +158,28 @@ class PlayTest : public ::testing::Test {
 
   private:
     std::vector<std::filesystem::path> written_;
+};
+
+// A play test with the program's input manager and services tables, and a
+// keyboard the test presses.
+class PlayInputTest : public PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        os::ResetKeyState();
+        CreateServiceTables();
+        input_ = std::make_unique<InputManager>();
+        Program().inputManager = input_.get();
+    }
+    void TearDown() override {
+        PlayTest::TearDown();
+        Program().inputManager = nullptr;
+        input_.reset();
+        DeleteServiceTables();
+        os::ResetKeyState();
+    }
+
+    std::unique_ptr<InputManager> input_;
 };
 
 }  // namespace velquin::testing

@@ -101,33 +101,17 @@ TEST_F(PlayTest, StepsFollowTheClock) {
     EXPECT_EQ(CurrentPlayMode()->Clock().NextStepTime(), os::GetTickCount() + 66);
 }
 
-class PlayInputTest : public PlayTest {
+class PlayKeysTest : public PlayInputTest {
   protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        os::ResetKeyState();
-        CreateServiceTables();
-        input_ = std::make_unique<InputManager>();
-        Program().inputManager = input_.get();
-    }
-    void TearDown() override {
-        PlayTest::TearDown();
-        Program().inputManager = nullptr;
-        input_.reset();
-        DeleteServiceTables();
-        os::ResetKeyState();
-    }
     // A key pressed and released between two polls reads as down after one
     // poll and as up after two.
     static void TapKey() {
         os::RecordKeyEvent(kUpKey, true);
         os::RecordKeyEvent(kUpKey, false);
     }
-
-    std::unique_ptr<InputManager> input_;
 };
 
-TEST_F(PlayInputTest, TheActivePlayModePollsInEachStep) {
+TEST_F(PlayKeysTest, TheActivePlayModePollsInEachStep) {
     OpenPlay();
     TapKey();
     Frame(70);
@@ -135,7 +119,7 @@ TEST_F(PlayInputTest, TheActivePlayModePollsInEachStep) {
     EXPECT_TRUE(input_->IsKeyReleased(kUpRow, 0));
 }
 
-TEST_F(PlayInputTest, UnderAMenuThePlayModeStepsWithoutPolling) {
+TEST_F(PlayKeysTest, UnderAMenuThePlayModeStepsWithoutPolling) {
     OpenPlay();
     manager_->AppendMode(new StubMenu(manager_->ModeDisplay()), true);
     Frame(0);
@@ -148,7 +132,7 @@ TEST_F(PlayInputTest, UnderAMenuThePlayModeStepsWithoutPolling) {
 
 // The key "v" released while the play mode is active shows the version in
 // place of the timed notices shown before; under a menu it shows nothing.
-TEST_F(PlayInputTest, ReleasingVShowsTheVersionInPlaceOfTheOtherNotices) {
+TEST_F(PlayKeysTest, ReleasingVShowsTheVersionInPlaceOfTheOtherNotices) {
     constexpr uint32_t kVKey = 0x56;
     auto timedNotices = [this] {
         std::vector<std::string> texts;
