@@ -8,6 +8,7 @@
 #include "plugins/player/heroine.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/special_states.h"
 
 namespace velquin::player {
 namespace {
@@ -238,15 +239,15 @@ int32_t WaterColour(const GameObject* object, const PlayerData& data) {
 }
 
 // The body at (x, y), split under the layer above unless that layer lets one
-// walk on it at the feet; in water its lower part once more in the water's
-// colour.
-void QueueBody(const GameObject* object, const PlayerData& data, uint32_t image, int32_t x,
-               int32_t y) {
+// walk on it at the feet; while a special state tints her, once more in its
+// colour; in water its lower part once more in the water's colour.
+void QueueBody(const GameObject* object, PlayerData& data, uint32_t image, int32_t x, int32_t y) {
     const EngineServices& services = Services(object);
     // Her own pixels, or half of them while invisible; the tinted kind only
     // lays a colour over her shape, as the water does over her lower part.
     const int32_t kind = IsInvisible(data) ? kDrawHalf : kDrawTransparent;
     const int32_t tinted = kDrawTinted;
+    const int32_t colour = PlayerSpecialStateFrameColor(object, data);
     const int32_t sortX = x + kFeetX;
     const int32_t sortY = y + kFeetY;
     const int32_t split =
@@ -254,6 +255,10 @@ void QueueBody(const GameObject* object, const PlayerData& data, uint32_t image,
             ? kNoSplit
             : kBodyRowsBelow;
     services.QueueSpritesSplit(1, &image, &x, &y, &kind, sortX, sortY, data.layer, split, 0);
+    if (data.tinted != 0) {
+        services.QueueSpritesSplit(1, &image, &x, &y, &tinted, sortX, sortY, data.layer, split,
+                                   colour);
+    }
     if (const int32_t water = WaterColour(object, data); water != 0) {
         services.QueueSpritesBottom(1, &image, &x, &y, &tinted, sortX, sortY, data.layer,
                                     kWaterLine, water);

@@ -12,6 +12,7 @@
 #include "plugins/player/player_drawing.h"
 #include "plugins/player/player_input.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/special_states.h"
 
 namespace velquin::player {
 namespace {
@@ -171,6 +172,7 @@ void StepPlayer(GameObject* object, PlayerData& data) {
         RestartAnimation(object, data, player_animation::kDying, AttackerFacing(data));
     }
     ApplyGround(object, data);
+    HandlePlayerSpecialStates(object, data);
     if (IsRecovered(data)) {
         data.invulnerable = 0;
     }

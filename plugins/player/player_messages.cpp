@@ -13,6 +13,7 @@
 #include "plugins/player/movement.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/special_states.h"
 
 namespace velquin::player {
 namespace {
@@ -59,10 +60,6 @@ int32_t Add(int32_t a, int32_t b) {
 
 int32_t Subtract(int32_t a, int32_t b) {
     return Clamped(int64_t{a} - b);
-}
-
-void TakeOff(int32_t& field, int32_t amount) {
-    field = Subtract(field, amount);
 }
 
 int32_t AddBonus(int32_t& bonus, int32_t base, int32_t value) {
@@ -113,6 +110,18 @@ int32_t Sleep(const Call& call) {
         }
     }
     return 0;
+}
+
+// A value above 0 starts the state for that many milliseconds or adds them to
+// its time; 0 or less ends it.
+template <int32_t kSlot>
+int32_t StartOrEndState(const Call& call) {
+    if (call.value > 0) {
+        StartSpecialState(call.object, call.data, kSlot, call.value);
+    } else if (call.data.specialStates[kSlot].active != 0) {
+        EndSpecialState(call.data, kSlot);
+    }
+    return Unhandled();
 }
 
 bool TakesDamage(const PlayerData& data) {
@@ -234,9 +243,8 @@ struct Entry {
     Handler handler;
 };
 
-// Names not listed answer -1: among them the map warp's and the special
-// states' own messages, and the saved game's "SAVE" and "LOAD", which leave
-// a player nothing to do.
+// Names not listed answer -1: among them the map warp's, and the saved
+// game's "SAVE" and "LOAD", which leave a player nothing to do.
 constexpr Entry kHandlers[] = {
     // Queries.
     {msg::kGetPosX, [](const Call& c) { return Whole(c.data.x + c.data.pictureOffsetX); }},
@@ -308,6 +316,10 @@ constexpr Entry kHandlers[] = {
          }
          return Unhandled();
      }},
+    {msg::kPlayerPoison, StartOrEndState<special_state::kPoison>},
+    {msg::kPlayerDazed, StartOrEndState<special_state::kDazed>},
+    {msg::kPlayerInvisible, StartOrEndState<special_state::kInvisible>},
+    {msg::kPlayerFrozen, StartOrEndState<special_state::kFrozen>},
     {msg::kParalyze,
      [](const Call& c) {
          c.data.controllable = c.value == msg::kReleaseParalysis ? 1 : 0;
@@ -365,49 +377,6 @@ int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* me
         return Unhandled();
     }
     return found->handler(Call{object, data, sender, LowBits(value)});
-}
-
-void EndSpecialState(PlayerData& data, int32_t slot) {
-    namespace k = special_state;
-    if (slot < 0 || slot >= k::kCount) {
-        return;
-    }
-    SpecialStateSlot& state = data.specialStates[slot];
-    state.active = 0;
-    state.endTick = Now();
-    data.tinted = 0;
-    const int32_t amount = state.amount;
-    switch (slot) {
-        case k::kStrBoost:
-            TakeOff(data.strBonus, amount);
-            TakeOff(data.altStrBonus, amount);
-            break;
-        case k::kDexBoost:
-            TakeOff(data.dexBonus, amount);
-            break;
-        case k::kEvadeBoost:
-            TakeOff(data.evadeBonus, amount);
-            break;
-        case k::kDefenseBoost:
-            TakeOff(data.defenseBonus, amount);
-            break;
-        case k::kMagicStrBoost:
-            TakeOff(data.magicStrBonus, amount);
-            break;
-        case k::kMagicDefBoost:
-            TakeOff(data.magicDefBonus, amount);
-            break;
-        case k::kMaxHpBoost:
-            TakeOff(data.maxHp, amount);
-            data.hp = std::max(Subtract(data.hp, amount), 0);
-            break;
-        case k::kMaxMpBoost:
-            TakeOff(data.maxMp, amount);
-            data.mp = std::max(Subtract(data.mp, amount), 0);
-            break;
-        default:
-            break;
-    }
 }
 
 void ShowDamageNumber(const GameObject* object, const PlayerData& data, int32_t value, bool spark) {

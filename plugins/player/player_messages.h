@@ -12,10 +12,6 @@ namespace velquin::player {
 int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* message,
                             int32_t sender, MessageValue value);
 
-// Ends a special state at once: the slot goes inactive and what its boost
-// added comes off again.
-void EndSpecialState(PlayerData& data, int32_t slot);
-
 // A red number that rises over the player, showing the damage just taken;
 // `spark` adds the flash of the blow.
 void ShowDamageNumber(const GameObject* object, const PlayerData& data, int32_t value, bool spark);

@@ -11,6 +11,7 @@
 #include "plugins/player/player_kind.h"
 #include "plugins/player/player_messages.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/special_states.h"
 
 namespace {
 
@@ -90,4 +91,28 @@ VELQUIN_EXPORT int32_t LoadPictureOffsets(const char* fileName, GameObject* obje
 
 VELQUIN_EXPORT void LoadExpGain(GameObject* object, const char* fileName) {
     velquin::player::LoadExpGain(object, fileName);
+}
+
+// The special states, for the inventory's potions as much as for the player.
+VELQUIN_EXPORT void StartSpecialState(GameObject* object, int32_t slot, int32_t ms) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::StartSpecialState(object, *data, slot, ms);
+    }
+}
+
+VELQUIN_EXPORT void EndSpecialState(GameObject* object, int32_t slot) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::EndSpecialState(*data, slot);
+    }
+}
+
+VELQUIN_EXPORT void HandlePlayerSpecialStates(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::HandlePlayerSpecialStates(object, *data);
+    }
+}
+
+VELQUIN_EXPORT int32_t PlayerSpecialStateFrameColor(GameObject* object) {
+    PlayerData* data = PlayerDataOf(object);
+    return data != nullptr ? velquin::player::PlayerSpecialStateFrameColor(object, *data) : 0;
 }

@@ -337,8 +337,9 @@ TEST_F(PlayerDrawingTest, FrozenSheKeepsHerLastPoseAndGoesOnWhenThawed) {
     for (int step = 0; step < 60; ++step) {
         WorldStep();
         ASSERT_EQ(Data().lastImage, pose);
+        // Her body and the frozen tint over it.
         const std::vector<DrawCommand> body = Queued(1);
-        ASSERT_EQ(body.size(), 1u);
+        ASSERT_EQ(body.size(), 2u);
     }
     EXPECT_EQ(Data().state, s::kBeingHit);
     frozen.active = 0;
