@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "plugins/include/engine_services.h"
 #include "plugins/include/game_object.h"
@@ -41,6 +42,19 @@ inline int32_t Whole(float value) {
         return 0;
     }
     return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
+}
+
+// Sums that a hostile value (a message's, a loaded block's) cannot carry past
+// the ends of 32 bits.
+inline int32_t Clamped(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+inline int32_t Add(int32_t a, int32_t b) {
+    return Clamped(int64_t{a} + b);
+}
+inline int32_t Subtract(int32_t a, int32_t b) {
+    return Clamped(int64_t{a} - b);
 }
 
 // The facing of the attacker that struck last, when it gave one (0 to 3);

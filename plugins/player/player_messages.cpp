@@ -48,20 +48,6 @@ int32_t LowBits(MessageValue value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(value)));
 }
 
-// Sums that a hostile value cannot carry past the ends of 32 bits.
-int32_t Clamped(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-int32_t Add(int32_t a, int32_t b) {
-    return Clamped(int64_t{a} + b);
-}
-
-int32_t Subtract(int32_t a, int32_t b) {
-    return Clamped(int64_t{a} - b);
-}
-
 int32_t AddBonus(int32_t& bonus, int32_t base, int32_t value) {
     bonus = Add(bonus, value);
     return Add(base, bonus);

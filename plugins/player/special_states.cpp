@@ -30,15 +30,8 @@ bool HasCome(uint32_t tick, uint32_t now) {
     return static_cast<int32_t>(now - tick) >= 0;
 }
 
-// Bonuses and maxima loaded from a saved game may hold any number.
-int32_t Less(int32_t value, int32_t amount) {
-    const int64_t result = int64_t{value} - amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(result, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 void TakeOff(int32_t& field, int32_t amount) {
-    field = Less(field, amount);
+    field = Subtract(field, amount);
 }
 
 void Freeze(GameObject* object, PlayerData& data) {
@@ -53,7 +46,7 @@ void HurtByPoison(GameObject* object, PlayerData& data) {
     if (data.invulnerable != 0 || data.state >= s::kBeingHit) {
         return;
     }
-    data.hp = std::max(Less(data.hp, kPoisonDamage), 0);
+    data.hp = std::max(Subtract(data.hp, kPoisonDamage), 0);
     ShowDamageNumber(object, data, kPoisonDamage, false);
     if (data.hp == 0) {
         data.state = s::kDying;
@@ -142,11 +135,11 @@ void EndSpecialState(PlayerData& data, int32_t slot) {
             break;
         case k::kMaxHpBoost:
             TakeOff(data.maxHp, amount);
-            data.hp = std::max(Less(data.hp, amount), 0);
+            data.hp = std::max(Subtract(data.hp, amount), 0);
             break;
         case k::kMaxMpBoost:
             TakeOff(data.maxMp, amount);
-            data.mp = std::max(Less(data.mp, amount), 0);
+            data.mp = std::max(Subtract(data.mp, amount), 0);
             break;
         default:
             break;
