@@ -4,10 +4,13 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "os/system/random.h"
 #include "plugins/include/messages.h"
+#include "plugins/include/warp_data.h"
 #include "plugins/player/character_file.h"
 #include "plugins/player/ground.h"
 #include "plugins/player/movement.h"
@@ -135,28 +138,137 @@ int32_t TakeDamage(const Call& call) {
     return Unhandled();
 }
 
-// The value names the map file. The foot box moves from the old map's grid to
-// the new one's, and the old map goes only once the camera looks at the new.
-int32_t ChangeMap(const Call& call) {
+// Where a change of map puts the player.
+struct Arrival {
+    std::string file;
+    float x;
+    float y;
+    int32_t layer;
+};
+
+// The first half of a change of map: the foot box leaves the old map's grid
+// and the player takes her new place on the loaded map. Answers the old map,
+// which the caller lets go once the others are told.
+uint32_t LeaveForMap(const Call& call, const Arrival& arrival) {
     PlayerData& data = call.data;
     const EngineServices& services = call.services();
-    const char* name = services.GetName(static_cast<uint32_t>(call.value));
-    if (name == nullptr) {
-        return Unhandled();
-    }
-    // Loading adds names of its own, which may move the table's texts.
-    const std::string file = name;
-    const Rect box = CollisionBox(data);
-    services.RemoveCollisionRects(call.object->handle, &box, data.layer, data.map);
+    const Rect oldBox = CollisionBox(data);
+    services.RemoveCollisionRects(call.object->handle, &oldBox, data.layer, data.map);
     const uint32_t oldMap = data.map;
-    data.map = services.LoadMap(file.c_str());
+    data.x = arrival.x;
+    data.y = arrival.y;
+    data.layer = arrival.layer;
+    data.map = services.LoadMap(arrival.file.c_str());
+    return oldMap;
+}
+
+// The second half: the camera looks at her on the new map, and only then does
+// the old map go; the foot box joins the new map's grid. The camera is aimed
+// after the others are told, as another player's change of map aims it too.
+int32_t SettleOnMap(const Call& call, uint32_t oldMap) {
+    PlayerData& data = call.data;
+    const EngineServices& services = call.services();
     services.SetCamera(Whole(data.x) + services.GetScreenWidth() / 2,
                        Whole(data.y) + services.GetScreenHeight() / 2, data.map);
     services.ReleaseMap(oldMap);
+    const Rect box = CollisionBox(data);
     services.AddCollisionRect(call.object->handle, &box, data.layer, data.map);
     // The pit's put-back spot of the old map means nothing on the new one.
     RememberSafeSpot(data);
     return static_cast<int32_t>(data.map);
+}
+
+// The text of a name handle, copied: loading a map adds names of its own,
+// which may move the table's texts.
+std::optional<std::string> NameText(const EngineServices& services, uint32_t name) {
+    const char* text = services.GetName(name);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
+// The value names the map file.
+int32_t ChangeMap(const Call& call) {
+    const std::optional<std::string> file =
+        NameText(call.services(), static_cast<uint32_t>(call.value));
+    if (!file) {
+        return Unhandled();
+    }
+    const PlayerData& data = call.data;
+    return SettleOnMap(call, LeaveForMap(call, {*file, data.x, data.y, data.layer}));
+}
+
+bool HasName(const char* name, const char* wanted) {
+    return name != nullptr && std::strcmp(name, wanted) == 0;
+}
+
+// A copy of the sender's block when the sender is a map warp with the whole
+// block; nothing for any other sender.
+std::optional<MapWarpData> WarpBlockOf(const EngineServices& services, int32_t sender) {
+    const auto handle = static_cast<uint32_t>(sender);
+    const GameObject* warp = services.GetGameObject(handle);
+    if (warp == nullptr || warp->privateData == nullptr ||
+        warp->privateSize < sizeof(MapWarpData) ||
+        !HasName(services.GetObjectClassName(handle), kWarpClass) ||
+        !HasName(services.GetObjectInstanceName(handle), kMapWarpInstance)) {
+        return std::nullopt;
+    }
+    MapWarpData block;
+    std::memcpy(&block, warp->privateData, sizeof(block));
+    return block;
+}
+
+bool RefusesWarps(const PlayerData& data) {
+    return data.state == s::kBeingHit || data.state == s::kRecovering || data.state == s::kDying ||
+           data.state == s::kDead;
+}
+
+// The other objects of the players' class follow to the new map. Followers
+// read the value as the handle of the loaded map; another player reads it as
+// the name of the map file, so it is given the destination's name and loads
+// the same map itself.
+void BringOthersAlong(const Call& call, uint32_t destName) {
+    const EngineServices& services = call.services();
+    uint32_t* found = services.FindObjects(msg::kPlayerClass, nullptr);
+    for (const uint32_t* other = found; other != nullptr && *other != 0; ++other) {
+        if (*other == call.object->handle) {
+            continue;
+        }
+        const bool player = PlayerDataOf(services.GetGameObject(*other)) != nullptr;
+        const uint32_t value = player ? destName : call.data.map;
+        services.SendObjectMessage(*other, msg::kChangeMap, call.sender, value);
+    }
+    services.FreeEngineMemory(found);
+}
+
+// The sender is a map warp: its block names where it leads. While hurt or
+// dying the player is pushed back out of it instead.
+int32_t HitWarp(const Call& call) {
+    PlayerData& data = call.data;
+    const EngineServices& services = call.services();
+    const std::optional<MapWarpData> warp = WarpBlockOf(services, call.sender);
+    if (!warp) {
+        return Unhandled();
+    }
+    if (RefusesWarps(data)) {
+        data.x -= data.dx;
+        data.y -= data.dy;
+        return Unhandled();
+    }
+    std::optional<std::string> file = NameText(services, warp->destMap);
+    if (!file) {
+        return Unhandled();
+    }
+    const uint32_t oldMap = LeaveForMap(call, {std::move(*file), static_cast<float>(warp->destX),
+                                               static_cast<float>(warp->destY), warp->destLayer});
+    if (data.carrying != 0 && data.carriedObject != 0) {
+        services.SendObjectMessage(data.carriedObject, msg::kChangeMap, call.self(), data.map);
+        services.SendObjectMessage(data.carriedObject, msg::kSetLayer, call.self(), data.layer);
+    }
+    BringOthersAlong(call, warp->destMap);
+    SettleOnMap(call, oldMap);
+    return Unhandled();
 }
 
 int32_t RegisterFootBox(const Call& call) {
@@ -166,14 +278,13 @@ int32_t RegisterFootBox(const Call& call) {
 }
 
 // The sender hands its device and control mode over and takes this player's;
-// only another whole player block is read.
+// only another player's whole block is read, never this player's own.
 int32_t SwitchPlayers(const Call& call) {
     const EngineServices& services = call.services();
     const auto sender = static_cast<uint32_t>(call.sender);
-    const char* className = services.GetObjectClassName(sender);
     PlayerData* other = PlayerDataOf(services.GetGameObject(sender));
-    if (other == nullptr || className == nullptr ||
-        std::strcmp(className, msg::kPlayerClass) != 0) {
+    if (other == nullptr || other == &call.data ||
+        !HasName(services.GetObjectClassName(sender), msg::kPlayerClass)) {
         return Unhandled();
     }
     std::swap(call.data.controlMode, other->controlMode);
@@ -229,8 +340,8 @@ struct Entry {
     Handler handler;
 };
 
-// Names not listed answer -1: among them the map warp's, and the saved
-// game's "SAVE" and "LOAD", which leave a player nothing to do.
+// Names not listed answer -1: among them the saved game's "SAVE" and "LOAD",
+// which leave a player nothing to do.
 constexpr Entry kHandlers[] = {
     // Queries.
     {msg::kGetPosX, [](const Call& c) { return Whole(c.data.x + c.data.pictureOffsetX); }},
@@ -350,6 +461,7 @@ constexpr Entry kHandlers[] = {
     {msg::kSwitchPlayers, SwitchPlayers},
     {msg::kDamage, TakeDamage},
     {msg::kChangeMap, ChangeMap},
+    {msg::kHitWarp, HitWarp},
 };
 
 }  // namespace
