@@ -102,5 +102,33 @@ TEST_F(PlayerActionsTest, AnAttackStrikesWhatStandsInItsBoxOnce) {
     }
 }
 
+// The attack box by facing, against the probe's square at (240, 0) to
+// (256, 16): each position puts an edge of the box on the square's edge (a
+// hit: edges belong to both), and one pixel further (a miss).
+TEST_F(PlayerActionsTest, TheAttackBoxReachesAsFarAsItsFacingSays) {
+    const uint32_t probe = OpenWithProbe();
+    ASSERT_EQ(probe, 30u) << "the positions below are for the square at (240, 0)";
+    struct Case {
+        int32_t facing;
+        float x, y;
+        bool hits;
+    };
+    const Case cases[] = {
+        {0, 230, -42, true}, {0, 230, -41, false}, {1, 234, -30, true}, {1, 235, -30, false},
+        {2, 230, 2, true},   {2, 230, 3, false},   {3, 230, -30, true}, {3, 229, -30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "facing " << c.facing << " at " << c.x << "," << c.y);
+        Data().x = c.x;
+        Data().y = c.y;
+        Data().facing = c.facing;
+        TakeLog();
+        SetState(player_state::kAttack);
+        Step();
+        EXPECT_EQ(Heard(probe, "DAMAGE").size(), c.hits ? 1u : 0u);
+        SetState(player_state::kStand);
+    }
+}
+
 }  // namespace
 }  // namespace velquin::testing
