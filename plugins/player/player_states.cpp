@@ -1,5 +1,6 @@
 #include "plugins/player/player_states.h"
 
+#include "plugins/include/messages.h"
 #include "plugins/player/heroine.h"
 #include "plugins/player/player_block.h"
 
@@ -39,6 +40,16 @@ void EnterAttack(GameObject* object, PlayerData& data) {
         ThrowWeapon(object, data, item);
     }
     Services(object).PlaySoundEffect(kWhooshSound, 0);
+}
+
+// The spell on the button that started the magic is told to work, with the
+// class it may strike as the message's value (a text's address).
+void CastSpell(GameObject* object, PlayerData& data) {
+    uint32_t& slot = data.firstButtonInUse != 0 ? data.firstButtonItem : data.secondButtonItem;
+    if (const uint32_t spell = ButtonItem(object, data, slot)) {
+        Services(object).SendObjectMessage(spell, msg::kUse, static_cast<int32_t>(object->handle),
+                                           reinterpret_cast<MessageValue>(msg::kMonsterClass));
+    }
 }
 
 }  // namespace
@@ -87,6 +98,7 @@ void EnterState(GameObject* object, PlayerData& data, int32_t state) {
             RestartAnimation(object, data, a::kMagic, 0);
             Halt(data);
             data.controllable = 0;
+            CastSpell(object, data);
             break;
         case s::kPushing:
             RestartAnimation(object, data, a::kPushing, data.facing);

@@ -1,6 +1,7 @@
 // The real program in a window: a new game puts the heroine on the sample
-// town, the arrow keys walk her (the view follows her over the town), and the
-// auto-save keys bring her back to where the game was saved.
+// town, the arrow keys walk her (the view follows her over the town), the
+// auto-save keys bring her back to where the game was saved, and Space makes
+// her strike.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,18 +22,27 @@ struct Area {
     int left, top, right, bottom;
 };
 constexpr Area kScenery = {16, 64, 200, 160};
+// The heroine at the view's centre with room for a blow of hers either side.
+constexpr Area kHerPlace = {kFrameWidth / 2 - 40, kFrameHeight / 2 - 42, kFrameWidth / 2 + 40,
+                            kFrameHeight / 2 + 40};
 
-// The frame pixels of the area as a screenshot shows them.
-std::vector<int> SceneryOf(const RgbPicture& screen, const Geometry& window) {
+// The frame pixels of the area as a screenshot shows them, every `spacing`
+// pixels.
+std::vector<int> PixelsOf(const RgbPicture& screen, const Geometry& window, const Area& area,
+                          int spacing) {
     const Geometry shown{0, 0, window.width, window.height};
     std::vector<int> pixels;
-    for (int y = kScenery.top; y < kScenery.bottom; y += 2) {
-        for (int x = kScenery.left; x < kScenery.right; x += 2) {
+    for (int y = area.top; y < area.bottom; y += spacing) {
+        for (int x = area.left; x < area.right; x += spacing) {
             const unsigned char* pixel = FramePixel(screen, window, shown, x, y);
             pixels.insert(pixels.end(), {pixel[0], pixel[1], pixel[2]});
         }
     }
     return pixels;
+}
+
+std::vector<int> SceneryOf(const RgbPicture& screen, const Geometry& window) {
+    return PixelsOf(screen, window, kScenery, 2);
 }
 
 // The mean difference of two sceneries, per colour channel.
@@ -64,12 +74,43 @@ bool ShowsHerTunicAtTheCentre(const RgbPicture& screen, const Geometry& window) 
     return false;
 }
 
+// Whether two pictures of her place show one pose: her poses differ in a few
+// of its pixels only, so those are counted, and each must stay near.
+bool SamePose(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LikeOneOf(const std::vector<int>& picture, const std::vector<std::vector<int>>& pictures) {
+    for (const std::vector<int>& other : pictures) {
+        if (SamePose(picture, other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class HeroineWindowTest : public GameWindowTest {
   protected:
     // A copy of the sample game, so that its save folder is the test's own.
     fs::path OwnGame() {
         const fs::path game = work_ / "game";
         fs::copy(VELQUIN_GAME_DIR, game, fs::copy_options::recursive);
+        return game;
+    }
+
+    // A copy of the sample game without the town's people: the crier starts
+    // its greeting on every ATTACK1 over play, which would take Space from her.
+    fs::path GameWithoutTownsfolk() {
+        const fs::path game = OwnGame();
+        fs::remove(game / "Townsfolk.so");
         return game;
     }
 
@@ -91,6 +132,20 @@ class HeroineWindowTest : public GameWindowTest {
                        << "the scenery differs by " << difference << " a channel";
             }
             return ::testing::AssertionSuccess();
+        });
+    }
+
+    // Waits until her place shows a picture that `accepts` takes, while she
+    // is in the middle of the view.
+    template <typename Accept>
+    ::testing::AssertionResult WaitAtHerPlace(Accept accepts) {
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            const Geometry shown{0, 0, window.width, window.height};
+            if (!NearColour(FramePixel(screen, window, shown, kFrameWidth / 2, kFrameHeight / 2),
+                            kTunic)) {
+                return ::testing::AssertionFailure() << "no heroine in the middle of the view";
+            }
+            return accepts(PixelsOf(screen, window, kHerPlace, 1));
         });
     }
 };
@@ -121,6 +176,44 @@ TEST_F(HeroineWindowTest, TheArrowKeysWalkHerAndTheAutoSaveKeysBringHerBack) {
     // F7 loads "AutoSave": she and the view are back where the game was saved.
     Press("F7");
     EXPECT_TRUE(WaitForScenery(start, true)) << "she is not back at the saved spot";
+
+    ExpectEndsWhenAskedTo();
+}
+
+TEST_F(HeroineWindowTest, SpaceWithNobodyInFrontMakesHerStrikeAndStandAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(GameWithoutTownsfolk()));
+    Press("Return");
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+
+    // Her standing pictures: the stand animation shows two, each for many
+    // frames; a picture seen once only (the fade in ending) is not one.
+    std::vector<std::vector<int>> seenOnce;
+    std::vector<std::vector<int>> standing;
+    ASSERT_TRUE(WaitAtHerPlace([&](const std::vector<int>& place) {
+        if (!LikeOneOf(place, standing)) {
+            (LikeOneOf(place, seenOnce) ? standing : seenOnce).push_back(place);
+        }
+        return standing.size() >= 2
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << standing.size() << " standing pictures seen";
+    }));
+
+    // Space strikes the air in front of her; the blow is short, so while her
+    // place shows her standing, Space is pressed again.
+    Press("space");
+    EXPECT_TRUE(WaitAtHerPlace([&](const std::vector<int>& place) {
+        if (!LikeOneOf(place, standing)) {
+            return ::testing::AssertionSuccess();
+        }
+        Press("space");
+        return ::testing::AssertionFailure() << "she stands";
+    })) << "she did not strike";
+
+    // The blow over, she stands again.
+    EXPECT_TRUE(WaitAtHerPlace([&](const std::vector<int>& place) {
+        return LikeOneOf(place, standing) ? ::testing::AssertionSuccess()
+                                          : ::testing::AssertionFailure() << "she does not stand";
+    }));
 
     ExpectEndsWhenAskedTo();
 }
