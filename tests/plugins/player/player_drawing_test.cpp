@@ -348,6 +348,15 @@ TEST_F(PlayerDrawingTest, FrozenSheKeepsHerLastPoseAndGoesOnWhenThawed) {
 }
 
 // The stance flag: on guard with a monster 249 pixels away, not at 251.
+// With no monster at all there is none to be near, even close to the
+// map's origin, where a missing one's position answers would put it.
+TEST_F(PlayerDrawingTest, WithoutMonstersSheIsNeverOnGuard) {
+    OpenOn("no-monster", EmptyMap(30, 20, 3), 20, 20, 1);
+    WorldStep();
+    EXPECT_EQ(Data().stanceDrawn, 0);
+    EXPECT_TRUE(IsFrameOf(Data().lastImage, Data().animations[a::kStand], Data().facing));
+}
+
 TEST_F(PlayerDrawingTest, AMonsterWithinTheStanceRadiusPutsHerOnGuard) {
     MapFile map = EmptyMap(60, 40, 3);
     map.plugins = {kPlayTesterLibrary};
