@@ -115,4 +115,20 @@ bool WriteOutputFile(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+int CompileSourceFile(const std::string& sourcePath, const std::string& filePath,
+                      const MakeFileBytes& make) {
+    const std::optional<std::string> source = ReadInputFile(sourcePath);
+    if (!source) {
+        return 1;
+    }
+    std::string error;
+    const std::optional<std::vector<uint8_t>> bytes = make(*source, error);
+    if (!bytes) {
+        std::cerr << sourcePath << ": " << error << "\n";
+        return 1;
+    }
+    const std::string_view written(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return WriteOutputFile(filePath, written) ? 0 : 1;
+}
+
 }  // namespace velquin::tools

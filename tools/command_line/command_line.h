@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -52,5 +53,14 @@ std::optional<std::string> ReadInputFile(const std::string& path);
 // Writes the bytes as the whole of the file; false, with "<path>: cannot be
 // written" on standard error, when that fails.
 bool WriteOutputFile(const std::string& path, std::string_view bytes);
+
+// Makes a file from a readable source: reads the source, has `make` turn it
+// into the file's bytes (nothing, with the reason in its second argument,
+// when the source is refused) and writes them. The exit code of a compiler
+// tool: 0, or 1 with the reason on standard error.
+using MakeFileBytes = std::function<std::optional<std::vector<uint8_t>>(const std::string& source,
+                                                                        std::string& error)>;
+int CompileSourceFile(const std::string& sourcePath, const std::string& filePath,
+                      const MakeFileBytes& make);
 
 }  // namespace velquin::tools

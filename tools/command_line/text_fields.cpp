@@ -61,4 +61,22 @@ std::optional<std::pair<std::string_view, std::string_view>> SplitKeyValue(std::
     return std::pair{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
 }
 
+std::optional<SourceFault> ForEachSectionedLine(
+    std::string_view source,
+    const std::function<std::optional<SourceFault>(std::string_view text, size_t line)>& open,
+    const std::function<std::optional<SourceFault>(std::string_view key, std::string_view value,
+                                                   size_t line)>& set) {
+    return ForEachSourceLine(source, [&](std::string_view text, size_t line) {
+        if (text.front() == '[') {
+            return open(text, line);
+        }
+        const auto pair = SplitKeyValue(text);
+        if (!pair) {
+            return std::optional<SourceFault>(
+                SourceFault{line, "\"key = value\" or a [section] expected"});
+        }
+        return set(pair->first, pair->second, line);
+    });
+}
+
 }  // namespace velquin::tools

@@ -37,4 +37,13 @@ std::optional<SourceFault> ForEachSourceLine(
 // around it; nothing without a '='.
 std::optional<std::pair<std::string_view, std::string_view>> SplitKeyValue(std::string_view text);
 
+// Walks a source of sections as ForEachSourceLine does: a line starting with
+// '[' goes to `open`, a "key = value" line to `set` with its key and value,
+// and any other line is a fault.
+std::optional<SourceFault> ForEachSectionedLine(
+    std::string_view source,
+    const std::function<std::optional<SourceFault>(std::string_view text, size_t line)>& open,
+    const std::function<std::optional<SourceFault>(std::string_view key, std::string_view value,
+                                                   size_t line)>& set);
+
 }  // namespace velquin::tools

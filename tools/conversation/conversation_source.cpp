@@ -186,15 +186,9 @@ std::optional<Fault> OpenSection(Source& source, std::string_view header, size_t
     return std::nullopt;
 }
 
-std::optional<Fault> ParseLine(Source& source, std::string_view text, size_t line) {
-    if (text.front() == '[') {
-        return OpenSection(source, text, line);
-    }
-    const auto pair = SplitKeyValue(text);
-    if (!pair) {
-        return Fault{line, "\"key = value\" or a [section] expected"};
-    }
-    const auto [key, value] = *pair;
+// A "key = value" line of the section open.
+std::optional<Fault> SetKey(Source& source, std::string_view key, std::string_view value,
+                            size_t line) {
     switch (source.section) {
         case Source::Section::kSpeaker:
             return SetSpeakerKey(source.speakers.back(), key, value, line);
@@ -294,9 +288,13 @@ std::optional<Fault> Build(const Source& source, Conversation& conversation) {
 
 std::optional<Fault> Parse(std::string_view text, Conversation& conversation) {
     Source source;
-    if (std::optional<Fault> fault =
-            ForEachSourceLine(text, [&source](std::string_view content, size_t line) {
-                return ParseLine(source, content, line);
+    if (std::optional<Fault> fault = ForEachSectionedLine(
+            text,
+            [&source](std::string_view content, size_t line) {
+                return OpenSection(source, content, line);
+            },
+            [&source](std::string_view key, std::string_view value, size_t line) {
+                return SetKey(source, key, value, line);
             })) {
         return fault;
     }

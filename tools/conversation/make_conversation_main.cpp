@@ -1,8 +1,9 @@
 // make_conversation <source> <file>: writes a binary conversation file
 // (version 6) from its readable source.
-#include <iostream>
+#include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "tools/command_line/command_line.h"
 #include "tools/conversation/conversation_file_writer.h"
@@ -17,22 +18,13 @@ int main(int argc, char** argv) {
         "or [choice ID] sections (speaker, text, on-show, on-leave, next, enabled,\n"
         "answers). dump_conversation prints the result.\n");
     line.ExpectCount(2, 2);
-    const std::string& sourcePath = line.Operand(0);
-    const std::string& filePath = line.Operand(1);
-    const std::optional<std::string> source = velquin::tools::ReadInputFile(sourcePath);
-    if (!source) {
-        return 1;
-    }
-    velquin::Conversation conversation;
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (velquin::tools::ParseConversationSource(*source, conversation, error)) {
-        bytes = velquin::tools::EncodeConversationFile(conversation, error);
-    }
-    if (!bytes) {
-        std::cerr << sourcePath << ": " << error << "\n";
-        return 1;
-    }
-    const std::string_view written(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return velquin::tools::WriteOutputFile(filePath, written) ? 0 : 1;
+    return velquin::tools::CompileSourceFile(
+        line.Operand(0), line.Operand(1),
+        [](const std::string& source, std::string& error) -> std::optional<std::vector<uint8_t>> {
+            velquin::Conversation conversation;
+            if (!velquin::tools::ParseConversationSource(source, conversation, error)) {
+                return std::nullopt;
+            }
+            return velquin::tools::EncodeConversationFile(conversation, error);
+        });
 }
