@@ -1,11 +1,14 @@
 // Text helpers that the tools' readable sources and dumps share.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace velquin::tools {
@@ -36,6 +39,33 @@ std::optional<SourceFault> ForEachSourceLine(
 // The key and the value of a "key = value" line, each without the blanks
 // around it; nothing without a '='.
 std::optional<std::pair<std::string_view, std::string_view>> SplitKeyValue(std::string_view text);
+
+// A whole number of the type, in decimal, with nothing around it.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+    Number value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    if (text.empty() || failure != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Sets `field` to the value's number; a value that is not a number of the
+// field's type is a fault that names the type's range.
+template <typename Number>
+std::optional<SourceFault> SetNumber(std::string_view value, size_t line, Number& field) {
+    const std::optional<Number> number = ParseNumber<Number>(value);
+    if (!number) {
+        return SourceFault{line, "a number from " +
+                                     std::to_string(std::numeric_limits<Number>::min()) + " to " +
+                                     std::to_string(std::numeric_limits<Number>::max()) +
+                                     " expected, not \"" + std::string(value) + "\""};
+    }
+    field = *number;
+    return std::nullopt;
+}
 
 // Walks a source of sections as ForEachSourceLine does: a line starting with
 // '[' goes to `open`, a "key = value" line to `set` with its key and value,

@@ -52,23 +52,11 @@ struct Source {
 };
 
 std::optional<uint32_t> ParseId(std::string_view text) {
-    uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (text.empty() || failure != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
+    return ParseNumber<uint32_t>(text);
 }
 
 std::optional<Fault> SetId(std::string_view value, size_t line, uint32_t& field) {
-    const std::optional<uint32_t> id = ParseId(value);
-    if (!id) {
-        return Fault{line,
-                     "a number from 0 to 4294967295 expected, not \"" + std::string(value) + "\""};
-    }
-    field = *id;
-    return std::nullopt;
+    return SetNumber(value, line, field);
 }
 
 std::optional<Fault> SetFlag(std::string_view value, size_t line, bool& field) {

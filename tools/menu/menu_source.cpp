@@ -37,35 +37,8 @@ struct Source {
     size_t firstPluginName = 0;
 };
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-    Number value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (text.empty() || failure != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<Fault> SetInteger(std::string_view value, size_t line, int32_t& field) {
-    const std::optional<int32_t> number = ParseNumber<int32_t>(value);
-    if (!number) {
-        return Fault{line, "a number from -2147483648 to 2147483647 expected, not \"" +
-                               std::string(value) + "\""};
-    }
-    field = *number;
-    return std::nullopt;
-}
-
-std::optional<Fault> SetTrack(std::string_view value, size_t line, uint32_t& field) {
-    const std::optional<uint32_t> number = ParseNumber<uint32_t>(value);
-    if (!number) {
-        return Fault{line,
-                     "a number from 0 to 4294967295 expected, not \"" + std::string(value) + "\""};
-    }
-    field = *number;
-    return std::nullopt;
+    return SetNumber(value, line, field);
 }
 
 std::optional<Fault> SetString(std::string_view value, size_t line, std::string& field) {
@@ -155,7 +128,7 @@ std::optional<Fault> SetMenuKey(Source& source, std::string_view key, std::strin
         return SetString(value, line, menu.midiSong);
     }
     if (key == "cd-track") {
-        return SetTrack(value, line, menu.cdTrack);
+        return SetNumber(value, line, menu.cdTrack);
     }
     return Fault{line, "unknown key \"" + std::string(key) + "\""};
 }
