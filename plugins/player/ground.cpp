@@ -79,7 +79,7 @@ void LeaveFootprint(const GameObject* object, PlayerData& data) {
 }  // namespace
 
 bool IsBird(const PlayerData& data) {
-    return data.specialStates[special_state::kSongbird].active != 0;
+    return HasSpecialState(data, special_state::kSongbird);
 }
 
 void RememberSafeSpot(PlayerData& data) {

@@ -44,6 +44,16 @@ inline int32_t Whole(float value) {
     return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
 }
 
+// Whether the special state of the slot is on.
+inline bool HasSpecialState(const PlayerData& data, int32_t slot) {
+    return data.specialStates[slot].active != 0;
+}
+
+// Frozen, the player neither moves nor changes her pose.
+inline bool IsFrozen(const PlayerData& data) {
+    return HasSpecialState(data, special_state::kFrozen);
+}
+
 // Sums that a hostile value (a message's, a loaded block's) cannot carry past
 // the ends of 32 bits.
 inline int32_t Clamped(int64_t value) {

@@ -80,12 +80,8 @@ const Pose& PoseOf(int32_t state) {
     return state >= 0 && state <= s::kDead ? kPoses[state] : kNoPose;
 }
 
-bool IsFrozen(const PlayerData& data) {
-    return data.specialStates[special_state::kFrozen].active != 0;
-}
-
 bool IsInvisible(const PlayerData& data) {
-    return data.specialStates[special_state::kInvisible].active != 0;
+    return HasSpecialState(data, special_state::kInvisible);
 }
 
 // The frame of the pose: the sleeper lies still on its first frame, and a
@@ -180,15 +176,7 @@ void TestStance(const GameObject* object, PlayerData& data) {
 // The power move draws itself through the hook its item installed, which
 // leaves the image to show and its offsets in the block.
 uint32_t PowerMoveImage(GameObject* object, const PlayerData& data) {
-    const EngineServices& services = Services(object);
-    const char* hookName =
-        data.powerMoveDrawHook != 0 ? services.GetName(data.powerMoveDrawHook) : nullptr;
-    if (hookName != nullptr) {
-        if (auto hook =
-                reinterpret_cast<void (*)(GameObject*)>(services.FindPluginFunction(hookName))) {
-            hook(object);
-        }
-    }
+    RunHook(object, data.powerMoveDrawHook);
     return data.lastImage;
 }
 

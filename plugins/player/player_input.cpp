@@ -89,11 +89,7 @@ int32_t PlayerId(const GameObject* object) {
 }
 
 bool IsDazed(const PlayerData& data) {
-    return data.specialStates[special_state::kDazed].active != 0;
-}
-
-bool IsFrozen(const PlayerData& data) {
-    return data.specialStates[special_state::kFrozen].active != 0;
+    return HasSpecialState(data, special_state::kDazed);
 }
 
 bool IsDroppingOff(const PlayerData& data) {

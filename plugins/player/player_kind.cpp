@@ -97,8 +97,7 @@ bool TakesMovementInput(const PlayerData& data) {
 // The work that follows the input: pushed back, falling, striking, talking.
 void RunStateWork(GameObject* object, PlayerData& data) {
     namespace s = player_state;
-    const bool frozen = data.specialStates[special_state::kFrozen].active != 0;
-    if ((data.state == s::kBeingHit || data.state == s::kDying) && !frozen) {
+    if ((data.state == s::kBeingHit || data.state == s::kDying) && !IsFrozen(data)) {
         KnockBack(object, data);
     } else if (data.state == s::kFalling) {
         StepFall(object, data);

@@ -21,10 +21,6 @@ bool IsValidSlot(int32_t slot) {
     return slot >= 0 && slot < k::kCount;
 }
 
-bool IsActive(const PlayerData& data, int32_t slot) {
-    return data.specialStates[slot].active != 0;
-}
-
 // Ticks compared across the clock's wrap: whether `tick` has come.
 bool HasCome(uint32_t tick, uint32_t now) {
     return static_cast<int32_t>(now - tick) >= 0;
@@ -154,10 +150,10 @@ void HandlePlayerSpecialStates(GameObject* object, PlayerData& data) {
             EndSpecialState(data, slot);
         }
     }
-    if (IsActive(data, k::kFrozen)) {
+    if (HasSpecialState(data, k::kFrozen)) {
         Services(object).SetScreenShake(0);
     }
-    if (IsActive(data, k::kPoison)) {
+    if (HasSpecialState(data, k::kPoison)) {
         StepPoison(object, data);
     }
 }
@@ -167,25 +163,25 @@ int32_t PlayerSpecialStateFrameColor(const GameObject* object, PlayerData& data)
     int32_t green = 0;
     int32_t blue = 0;
     bool tinted = false;
-    if (IsActive(data, k::kPoison)) {
+    if (HasSpecialState(data, k::kPoison)) {
         red = Towards(red, 255);
         green /= 2;
         blue = Towards(blue, 255);
     }
-    if (IsActive(data, k::kDazed)) {
+    if (HasSpecialState(data, k::kDazed)) {
         red = Towards(red, 255);
         green = Towards(green, 255);
         blue = Towards(blue, 150);
         tinted = true;
     }
-    if (IsActive(data, k::kFrozen)) {
+    if (HasSpecialState(data, k::kFrozen)) {
         red /= 2;
         green = Towards(green, 255);
         blue = Towards(blue, 255);
         tinted = true;
     }
     // The poison blinks its tint on and off, over whatever else tints her.
-    if (IsActive(data, k::kPoison)) {
+    if (HasSpecialState(data, k::kPoison)) {
         tinted = data.tinted != 0;
     }
     data.tinted = tinted ? 1 : 0;

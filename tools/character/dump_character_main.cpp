@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
         "up to its END section, as the player reads it.\n");
     line.ExpectCount(1, 1);
     const std::string& path = line.Operand(0);
-    const std::optional<std::string> contents = velquin::tools::ReadInputFile(path);
-    if (!contents) {
+    const std::optional<std::vector<uint8_t>> input = velquin::tools::ReadInputBytes(path);
+    if (!input) {
         return 1;
     }
-    const std::vector<uint8_t> bytes(contents->begin(), contents->end());
+    const std::vector<uint8_t>& bytes = *input;
     std::string reason;
     const std::optional<velquin::player::CharacterFile> file =
         velquin::player::ParseCharacterFile(bytes, reason);

@@ -104,6 +104,14 @@ std::optional<std::string> ReadInputFile(const std::string& path) {
     return std::move(contents).str();
 }
 
+std::optional<std::vector<uint8_t>> ReadInputBytes(const std::string& path) {
+    const std::optional<std::string> contents = ReadInputFile(path);
+    if (!contents) {
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(contents->begin(), contents->end());
+}
+
 bool WriteOutputFile(const std::string& path, std::string_view bytes) {
     std::ofstream output(path, std::ios::binary);
     output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

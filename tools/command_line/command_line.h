@@ -49,6 +49,8 @@ class CommandLine {
 // The whole of an input file; nothing, with "<path>: cannot be read" on
 // standard error, when it does not open.
 std::optional<std::string> ReadInputFile(const std::string& path);
+// The same, as bytes: what the dump tools hand their readers.
+std::optional<std::vector<uint8_t>> ReadInputBytes(const std::string& path);
 
 // Writes the bytes as the whole of the file; false, with "<path>: cannot be
 // written" on standard error, when that fails.

@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
         "binary one, as the program reads them.\n");
     line.ExpectCount(1, 1);
     const std::string& path = line.Operand(0);
-    const std::optional<std::string> contents = velquin::tools::ReadInputFile(path);
-    if (!contents) {
+    const std::optional<std::vector<uint8_t>> input = velquin::tools::ReadInputBytes(path);
+    if (!input) {
         return 1;
     }
-    const std::vector<uint8_t> bytes(contents->begin(), contents->end());
+    const std::vector<uint8_t>& bytes = *input;
     const bool text = velquin::Conversation::IsTextFileName(path);
     velquin::Conversation conversation;
     const os::DebugLogCapture log;

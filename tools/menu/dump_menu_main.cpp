@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
         "Prints a menu file of any version field by field, as the program reads it.\n");
     line.ExpectCount(1, 1);
     const std::string& path = line.Operand(0);
-    const std::optional<std::string> contents = velquin::tools::ReadInputFile(path);
-    if (!contents) {
+    const std::optional<std::vector<uint8_t>> input = velquin::tools::ReadInputBytes(path);
+    if (!input) {
         return 1;
     }
-    const std::vector<uint8_t> bytes(contents->begin(), contents->end());
+    const std::vector<uint8_t>& bytes = *input;
     const os::DebugLogCapture log;
     const std::optional<velquin::MenuFile> menu = velquin::ReadMenuFile(bytes, path);
     for (const std::string& note : log.Lines()) {
