@@ -16,13 +16,12 @@ namespace velquin::player {
 void SetUpHeroine(GameObject* object, int32_t character);
 // Frees what the set-up took beyond the common player's.
 void TearDownHeroine(GameObject* object);
-// Restarts the attack animation of the acting item.
-void StartQuessaAttack(GameObject* object);
-// The image of her attack with the acting item this step, its picture
-// offsets made the current ones; once the attack has played she stands.
-uint32_t DrawQuessaAttack(GameObject* object, PlayerData& data);
-// The image of her weapon stance with the first button's item, shown in
-// place of the stand while a monster is near.
-uint32_t DrawQuessaStance(GameObject* object, PlayerData& data);
+// Her step: the songbird's safe spot, the common player's step, then the
+// songbird and the weapon over her body.
+void StepHeroine(GameObject* object, PlayerData& data);
+// Her messages: the songbird form and the level notices, then every message
+// as the common player handles it.
+int32_t HandleHeroineMessage(GameObject* object, PlayerData& data, const char* message,
+                             int32_t sender, MessageValue value);
 
 }  // namespace velquin::player

@@ -8,6 +8,7 @@
 #include "plugins/include/plugin_info.h"
 #include "plugins/player/character_file.h"
 #include "plugins/player/heroine.h"
+#include "plugins/player/heroine_weapons.h"
 #include "plugins/player/player_kind.h"
 #include "plugins/player/player_messages.h"
 #include "plugins/player/player_states.h"
@@ -73,16 +74,30 @@ VELQUIN_EXPORT void DestroyQuessa(GameObject* object) {
 }
 
 VELQUIN_EXPORT void CalcQuessa(GameObject* object) {
-    CalcPlayer(object);
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::StepHeroine(object, *data);
+    }
 }
 
 VELQUIN_EXPORT int32_t MessageQuessa(GameObject* object, const char* message, int32_t sender,
                                      MessageValue value) {
-    return MessagePlayer(object, message, sender, value);
+    PlayerData* data = PlayerDataOf(object);
+    if (data == nullptr || message == nullptr) {
+        return -1;
+    }
+    return velquin::player::HandleHeroineMessage(object, *data, message, sender, value);
 }
 
 VELQUIN_EXPORT void StartQuessaAttack(GameObject* object) {
     velquin::player::StartQuessaAttack(object);
+}
+
+VELQUIN_EXPORT void SetQuessaStanceWeaponInfo(velquin::WeaponInfo* table) {
+    velquin::player::SetQuessaStanceWeaponInfo(table);
+}
+
+VELQUIN_EXPORT void SetQuessaAttackWeaponInfo(velquin::WeaponInfo* table) {
+    velquin::player::SetQuessaAttackWeaponInfo(table);
 }
 
 VELQUIN_EXPORT int32_t LoadPictureOffsets(const char* fileName, GameObject* object) {
