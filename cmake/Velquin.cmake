@@ -28,7 +28,8 @@ endfunction()
 # carry the same code never share state.
 function(velquin_add_plugin name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} MODULE ${ARG_SOURCES})
+  # Each plug-in exports SeedRandom, which seeds its own copy of the generator.
+  add_library(${name} MODULE ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/plugins/include/seed_random_export.cpp)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}

@@ -1,5 +1,5 @@
-// The Player plug-in: one kind, the character that the user steers, and the
-// exports that its objects' handlers are bound to by name.
+// The Player plug-in: the character that the user steers, the follower that
+// trails it, and the exports that their objects' handlers are bound to by name.
 #include <cstdlib>
 
 #include "plugins/include/create_params.h"
@@ -7,6 +7,7 @@
 #include "plugins/include/plugin_export.h"
 #include "plugins/include/plugin_info.h"
 #include "plugins/player/character_file.h"
+#include "plugins/player/follower.h"
 #include "plugins/player/heroine.h"
 #include "plugins/player/heroine_weapons.h"
 #include "plugins/player/player_kind.h"
@@ -130,4 +131,38 @@ VELQUIN_EXPORT void HandlePlayerSpecialStates(GameObject* object) {
 VELQUIN_EXPORT int32_t PlayerSpecialStateFrameColor(GameObject* object) {
     PlayerData* data = PlayerDataOf(object);
     return data != nullptr ? velquin::player::PlayerSpecialStateFrameColor(object, *data) : 0;
+}
+
+// The follower, a light ball created at run time beside its owner.
+VELQUIN_EXPORT void CreateFollower(GameObject* object, const velquin::CreateParam* params) {
+    velquin::player::CreateFollowerObject(object, params);
+}
+
+VELQUIN_EXPORT void CreateStupid(GameObject* object) {
+    velquin::player::CreateStupidFollower(object);
+}
+
+VELQUIN_EXPORT void DestroyFollower(GameObject* object) {
+    velquin::player::DestroyFollowerObject(object);
+}
+
+VELQUIN_EXPORT void CalcFollower(GameObject* object) {
+    if (velquin::FollowerData* data = velquin::player::FollowerDataOf(object)) {
+        velquin::player::StepFollower(object, *data);
+    }
+}
+
+VELQUIN_EXPORT int32_t MessageFollower(GameObject* object, const char* message, int32_t sender,
+                                       MessageValue value) {
+    velquin::FollowerData* data = velquin::player::FollowerDataOf(object);
+    if (data == nullptr || message == nullptr) {
+        return -1;
+    }
+    return velquin::player::HandleFollowerMessage(object, *data, message, sender, value);
+}
+
+VELQUIN_EXPORT void CheckFollowerOnScreen(GameObject* object) {
+    if (velquin::FollowerData* data = velquin::player::FollowerDataOf(object)) {
+        velquin::player::KeepFollowerOnScreen(object, *data);
+    }
 }
