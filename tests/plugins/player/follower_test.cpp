@@ -136,7 +136,9 @@ TEST_F(FollowerTest, HuntsAMonsterInReachAndComesBackToItsOwner) {
     FollowerData& data = Follower(follower);
 
     std::vector<std::string> trace;
-    std::string fireball;
+    int32_t shotX = 0;
+    int32_t shotY = 0;
+    uint32_t fireball = 0;
     bool monsterGone = false;
     for (int step = 0; step < 600; ++step) {
         WorldStep();
@@ -145,11 +147,17 @@ TEST_F(FollowerTest, HuntsAMonsterInReachAndComesBackToItsOwner) {
             trace.push_back(now);
         }
         if (data.behaviour == b::kShoot) {
-            // Shot next step from where it stands, the way it faces.
-            fireball = "Fireball " + std::to_string(static_cast<int32_t>(data.x) + data.width / 2) +
-                       " " + std::to_string(static_cast<int32_t>(data.y) + data.height / 2) +
-                       " 1 " + std::to_string(data.facing) + " " + std::to_string(follower) +
-                       " Monster 5\n";
+            // Shot next step from where it stands.
+            shotX = static_cast<int32_t>(data.x) + data.width / 2;
+            shotY = static_cast<int32_t>(data.y) + data.height / 2;
+        } else if (shotX != 0 && fireball == 0) {
+            fireball = services().FindNearestObject("Magic", shotX, shotY, 0);
+            ASSERT_NE(fireball, 0u) << "no fireball after the shot";
+            EXPECT_EQ(Ask(fireball, "GETLAYER"), 1);
+            const int32_t x = Ask(fireball, "GETPOSX") + Ask(fireball, "GETWIDTH") / 2;
+            const int32_t y = Ask(fireball, "GETPOSY") + Ask(fireball, "GETHEIGHT") / 2;
+            // Made at its centre, it has flown one step at most.
+            EXPECT_LE(std::abs(x - shotX) + std::abs(y - shotY), 8) << x << "," << y;
         }
         if (!monsterGone && now == "retreat/drifting") {
             services().DestroyObject(monster);
@@ -165,8 +173,8 @@ TEST_F(FollowerTest, HuntsAMonsterInReachAndComesBackToItsOwner) {
         "chase/darting",    "retreat/bursting", "retreat/idle",
         "retreat/drifting", "hover/drifting",   "hover/idle"};
     EXPECT_EQ(trace, expected);
-    EXPECT_EQ(Log(),
-              fireball + std::to_string(monster) + " DAMAGE " + std::to_string(follower) + " 2\n");
+    EXPECT_NE(fireball, 0u);
+    EXPECT_EQ(Log(), std::to_string(monster) + " DAMAGE " + std::to_string(follower) + " 2\n");
     EXPECT_EQ(data.mp, 663);
     EXPECT_EQ(data.target, monster);
 }

@@ -63,17 +63,14 @@ constexpr uint32_t kInt = velquin::kPropertyInteger;
 constexpr uint32_t kText = velquin::kPropertyText;
 const char* const kMonsterProperties[] = {"X", "Y", "Width", "Height", "Layer"};
 const uint32_t kMonsterTypes[] = {kInt, kInt, kInt, kInt, kInt};
-const char* const kFireballProperties[] = {"X", "Y", "Layer", "Facing", "Caster", "Class", "Last"};
-const uint32_t kFireballTypes[] = {kInt, kInt, kInt, kInt, kInt, kText, kInt};
-const char* const kCreateNames[] = {kCreateTestMonster, "CreateFireball"};
-const velquin::KindInfo kKinds[] = {{5, kMonsterProperties, kMonsterTypes},
-                                    {7, kFireballProperties, kFireballTypes}};
+const char* const kCreateNames[] = {kCreateTestMonster};
+const velquin::KindInfo kKinds[] = {{5, kMonsterProperties, kMonsterTypes}};
 const char* const kNotes[] = {"follower tester"};
 
 }  // namespace
 
 VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
-    *info = {1, kNotes, 2, kCreateNames, kKinds};
+    *info = {1, kNotes, 1, kCreateNames, kKinds};
 }
 
 VELQUIN_EXPORT void CreateTestMonster(GameObject* object, const velquin::CreateParam* params) {
@@ -118,24 +115,6 @@ VELQUIN_EXPORT int32_t MessageTestMonster(GameObject* object, const char* messag
         Log() += std::to_string(object->handle) + " DAMAGE " + std::to_string(sender) + " " +
                  std::to_string(number) + "\n";
     }
-    return msg::kNotHandled;
-}
-
-VELQUIN_EXPORT void CreateFireball(GameObject* object, const velquin::CreateParam* params) {
-    SetUp(object, "Magic", "CalcTestFireball", "MessageTestFireball", 4);
-    const char* className = velquin::ParamText(params, 5);
-    Log() += "Fireball";
-    for (int i = 0; i < 5; ++i) {
-        Log() += " " + std::to_string(velquin::ParamInt(params, i));
-    }
-    Log() += std::string(" ") + (className != nullptr ? className : "(none)") + " " +
-             std::to_string(velquin::ParamInt(params, 6)) + "\n";
-}
-
-VELQUIN_EXPORT void CalcTestFireball(GameObject* /*object*/) {}
-
-VELQUIN_EXPORT int32_t MessageTestFireball(GameObject* /*object*/, const char* /*message*/,
-                                           int32_t /*sender*/, velquin::MessageValue /*value*/) {
     return msg::kNotHandled;
 }
 

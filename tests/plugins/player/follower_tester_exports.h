@@ -1,15 +1,10 @@
-// The test plug-in "FollowerTester": monsters for the follower to hunt and a
-// stand-in for the fireball it casts.
+// The test plug-in "FollowerTester": monsters for the follower to hunt.
 //
 // "CreateTestMonster" declares five integers, X, Y, Width, Height and Layer:
 // an object of class "Monster" that answers "GETPOSX", "GETPOSY",
 // "GETWIDTH" and "GETHEIGHT", takes "SETPOSX" and "SETPOSY", registers its
 // rectangle on its layer at every "COLLISIONRECT", and logs every "DAMAGE"
 // as "<monster> DAMAGE <sender> <value>".
-//
-// "CreateFireball" takes the seven values a caster passes, logs them as
-// "Fireball x y layer facing caster class last", and makes an object of class
-// "Magic" that does nothing.
 #pragma once
 
 inline constexpr const char* kFollowerTesterLibrary = "FollowerTester.dll";
