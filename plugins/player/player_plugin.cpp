@@ -12,6 +12,7 @@
 #include "plugins/player/player_kind.h"
 #include "plugins/player/player_messages.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/songbird.h"
 #include "plugins/player/special_states.h"
 
 namespace {
@@ -130,4 +131,18 @@ VELQUIN_EXPORT void HandlePlayerSpecialStates(GameObject* object) {
 VELQUIN_EXPORT int32_t PlayerSpecialStateFrameColor(GameObject* object) {
     PlayerData* data = PlayerDataOf(object);
     return data != nullptr ? velquin::player::PlayerSpecialStateFrameColor(object, *data) : 0;
+}
+
+// The songbird form's parts, for the heroine's step and for anyone who draws
+// her as the bird.
+VELQUIN_EXPORT void QuessaTestBird(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::QuessaTestBird(object, *data);
+    }
+}
+
+VELQUIN_EXPORT void DrawQuessaBird(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::DrawQuessaBird(object, *data);
+    }
 }
