@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kCalcQuessa = "CalcQuessa";
 constexpr const char* kDestroyQuessa = "DestroyQuessa";
 constexpr const char* kMessageQuessa = "MessageQuessa";
-constexpr const char* kIsBirdVariable = "QuessaIsBird";
 constexpr const char* kHandleVariable = "QuessaHandle";
 constexpr const char* kInstanceName = "QUESSA_INSTANCE";
 constexpr const char* kCharacterFile = "config\\quessa.cfg";
@@ -89,8 +88,8 @@ void SetUpHeroine(GameObject* object, int32_t character) {
     }
     object->privateData = data;
     object->privateSize = sizeof(PlayerData);
-    services.DeclareBoolVariable(kGameScope, kIsBirdVariable, 0);
-    services.SetBoolVariable(kGameScope, kIsBirdVariable, 0);
+    services.DeclareBoolVariable(kGameScope, kBirdVariable, 0);
+    services.SetBoolVariable(kGameScope, kBirdVariable, 0);
     data->character = character;
     LoadSprites(services, *data);
     data->carrying = 0;

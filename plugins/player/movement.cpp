@@ -151,17 +151,6 @@ int32_t FacingOf(float dx, float dy) {
     return dx >= 0 ? msg::kDirRight : msg::kDirLeft;
 }
 
-bool IsLandingPlace(const GameObject* object, const PlayerData& data, int32_t x, int32_t y,
-                    int32_t layer) {
-    const EngineServices& services = Services(object);
-    if (!services.IsPointWalkable(data.map, x, y, layer) ||
-        services.CheckPointCollision(object->handle, x, y, layer, data.map, nullptr, nullptr)) {
-        return false;
-    }
-    const int32_t ground = services.GetMaterialAt(data.map, x, y, layer);
-    return ground >= 0 && ground != material::kLedge;
-}
-
 // The highest layer, up to the player's own, with a landing place under the
 // feet; -1 for none. The search starts no higher than the map's top layer of
 // tiles, whatever layer a loaded block names.
@@ -197,6 +186,17 @@ float StepToward(float coordinate, int32_t target) {
 }
 
 }  // namespace
+
+bool IsLandingPlace(const GameObject* object, const PlayerData& data, int32_t x, int32_t y,
+                    int32_t layer) {
+    const EngineServices& services = Services(object);
+    if (!services.IsPointWalkable(data.map, x, y, layer) ||
+        services.CheckPointCollision(object->handle, x, y, layer, data.map, nullptr, nullptr)) {
+        return false;
+    }
+    const int32_t ground = services.GetMaterialAt(data.map, x, y, layer);
+    return ground >= 0 && ground != material::kLedge;
+}
 
 Rect FootBox(float x, float y, int32_t size) {
     const int32_t left = Whole(x + static_cast<float>((kFrameWidth - size) / 2));

@@ -16,6 +16,12 @@ Rect FootBox(float x, float y, int32_t size);
 // The player's collision rectangle: the foot box of 24.
 Rect CollisionBox(const PlayerData& data);
 
+// Whether a fall may end with the feet at (x, y) on the layer: walkable
+// there, no other object in the way, and ground that is neither unknown nor
+// a ledge.
+bool IsLandingPlace(const GameObject* object, const PlayerData& data, int32_t x, int32_t y,
+                    int32_t layer);
+
 // Whether the player may not stand with its probe at (x, y).
 bool IsBlocked(const GameObject* object, const PlayerData& data, int32_t x, int32_t y);
 

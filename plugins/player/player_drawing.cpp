@@ -99,12 +99,6 @@ uint32_t PoseImage(const GameObject* object, const PlayerData& data, uint32_t an
     return services.GetAnimationImage(animation, sequence);
 }
 
-// An animation whose sprite set never loaded has nothing left to play, so a
-// state that waits for its end goes on.
-bool IsOver(const GameObject* object, uint32_t animation, int32_t sequence) {
-    return animation == 0 || Services(object).IsAnimationDone(animation, sequence);
-}
-
 // What the end of the state's animation brings.
 void FinishAnimation(GameObject* object, PlayerData& data) {
     const EngineServices& services = Services(object);
@@ -208,12 +202,6 @@ uint32_t ChooseImage(GameObject* object, PlayerData& data) {
     return image;
 }
 
-void FollowWithCamera(const GameObject* object, const PlayerData& data) {
-    if (data.inputDevice == 0 && data.scripted == 0) {
-        Services(object).SetCamera(Whole(data.x + kFeetX), Whole(data.y + kMiddleY), data.map);
-    }
-}
-
 // The colour of the water the player wades in, or 0 on dry ground.
 int32_t WaterColour(const GameObject* object, const PlayerData& data) {
     switch (data.groundMaterial) {
@@ -254,6 +242,16 @@ void QueueBody(const GameObject* object, PlayerData& data, uint32_t image, int32
 }
 
 }  // namespace
+
+bool IsOver(const GameObject* object, uint32_t animation, int32_t sequence) {
+    return animation == 0 || Services(object).IsAnimationDone(animation, sequence);
+}
+
+void FollowWithCamera(const GameObject* object, const PlayerData& data) {
+    if (data.inputDevice == 0 && data.scripted == 0) {
+        Services(object).SetCamera(Whole(data.x + kFeetX), Whole(data.y + kMiddleY), data.map);
+    }
+}
 
 void DrawPlayer(GameObject* object, PlayerData& data) {
     if (IsBird(data)) {

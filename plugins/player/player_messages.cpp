@@ -60,21 +60,6 @@ int32_t Unhandled() {
     return msg::kNotHandled;
 }
 
-// The level table a party member climbs by: none for an unknown member.
-const char* LevelUpFile(int32_t character) {
-    switch (character) {
-        case kThael:
-            return "config\\thael.cfg";
-        case kKoplio:
-            return "config\\koplio.cfg";
-        case kQuessa:
-        case kCassia:
-            return "config\\quessa.cfg";
-        default:
-            return nullptr;
-    }
-}
-
 int32_t GainExperience(const Call& call) {
     PlayerData& data = call.data;
     data.xp = Add(data.xp, call.value);
@@ -465,6 +450,20 @@ constexpr Entry kHandlers[] = {
 };
 
 }  // namespace
+
+const char* LevelUpFile(int32_t character) {
+    switch (character) {
+        case kThael:
+            return "config\\thael.cfg";
+        case kKoplio:
+            return "config\\koplio.cfg";
+        case kQuessa:
+        case kCassia:
+            return "config\\quessa.cfg";
+        default:
+            return nullptr;
+    }
+}
 
 int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* message,
                             int32_t sender, MessageValue value) {

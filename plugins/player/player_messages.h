@@ -12,6 +12,10 @@ namespace velquin::player {
 int32_t HandlePlayerMessage(GameObject* object, PlayerData& data, const char* message,
                             int32_t sender, MessageValue value);
 
+// The character file whose level table the party member climbs by; null for
+// an unknown member.
+const char* LevelUpFile(int32_t character);
+
 // A red number that rises over the player, showing the damage just taken;
 // `spark` adds the flash of the blow.
 void ShowDamageNumber(const GameObject* object, const PlayerData& data, int32_t value, bool spark);

@@ -13,6 +13,7 @@
 #include "plugins/player/player_kind.h"
 #include "plugins/player/player_messages.h"
 #include "plugins/player/player_states.h"
+#include "plugins/player/songbird.h"
 #include "plugins/player/special_states.h"
 
 namespace {
@@ -164,5 +165,19 @@ VELQUIN_EXPORT int32_t MessageFollower(GameObject* object, const char* message, 
 VELQUIN_EXPORT void CheckFollowerOnScreen(GameObject* object) {
     if (velquin::FollowerData* data = velquin::player::FollowerDataOf(object)) {
         velquin::player::KeepFollowerOnScreen(object, *data);
+    }
+}
+
+// The songbird form's parts, for the heroine's step and for anyone who draws
+// her as the bird.
+VELQUIN_EXPORT void QuessaTestBird(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::QuessaTestBird(object, *data);
+    }
+}
+
+VELQUIN_EXPORT void DrawQuessaBird(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::DrawQuessaBird(object, *data);
     }
 }

@@ -50,6 +50,8 @@ struct Pose {
     bool monsterNear = false;
     // The state she passes through on the way, when the pose has one.
     int32_t before = -1;
+    // In her songbird form.
+    bool bird = false;
 };
 
 void PrintTo(const Pose& pose, std::ostream* out) {
@@ -75,6 +77,7 @@ const Pose kPoses[] = {
     {"magic", player_state::kMagic},
     {"attack", player_state::kAttack},
     {"stance", player_state::kStand, kGrassGround, true},
+    {"bird", player_state::kStand, kGrassGround, false, -1, true},
 };
 
 fs::path GoldenPath(const Pose& pose) {
@@ -141,6 +144,10 @@ class HeroinePicturesTest : public PlayerSceneTest, public ::testing::WithParamI
     void ShowPose(const Pose& pose, uint32_t map) {
         if (pose.monsterNear) {
             AddMonster(map, static_cast<int32_t>(kHerX) + 100, static_cast<int32_t>(kHerY));
+        }
+        if (pose.bird) {
+            Send("QUESSABIRD");
+            Data().controllable = 0;
         }
         if (pose.before >= 0) {
             ASSERT_NO_FATAL_FAILURE(SetState(pose.before));
