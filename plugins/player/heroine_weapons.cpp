@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "os/system/random.h"
+#include "plugins/include/messages.h"
 #include "plugins/player/character_file.h"
+#include "plugins/player/ground.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
 
@@ -12,6 +14,17 @@ namespace velquin::player {
 namespace {
 
 constexpr int32_t kGloveAttacks = 3;
+// The tables hold, per subtype and facing, an entry for each frame of the
+// stance and of the attack.
+constexpr int32_t kFacings = 4;
+constexpr int32_t kStanceFrames = 2;
+constexpr int32_t kAttackFrames = 3;
+// The weapon sorts against her feet, just behind or just in front of her.
+constexpr int32_t kFeetX = 16;
+constexpr int32_t kFeetY = 64;
+constexpr int32_t kDrawTransparent = 1;
+constexpr int32_t kDrawHalf = 2;
+constexpr int32_t kDrawHalfReflected = 11;
 
 // Weapon subtypes and the entries of the weapon animations.
 constexpr int32_t kSpear = 2;
@@ -79,6 +92,91 @@ void FillTable(WeaponInfo* table, size_t size, const TableEntry (&entries)[M]) {
     }
 }
 
+// The table's entry at `index`, or none when the index falls outside the
+// table: the frame comes from a sprite file and the facing from the block,
+// and either may be anything.
+template <size_t N>
+const WeaponInfo* EntryAt(const WeaponInfo (&table)[N], int64_t index) {
+    return index >= 0 && index < static_cast<int64_t>(N) ? &table[index] : nullptr;
+}
+
+// The entry that places the spear or the shuriken in her pose this step: her
+// attack's current frame, or her stance's while she is on guard; none for
+// any other weapon or pose.
+const WeaponInfo* WeaponEntry(const GameObject* object, const PlayerData& data,
+                              const ItemType& type) {
+    const bool spear = IsWeapon(type, kSpear);
+    if (!spear && !IsWeapon(type, kShuriken)) {
+        return nullptr;
+    }
+    const EngineServices& services = Services(object);
+    const int64_t row = int64_t{data.facing} + int64_t{kFacings} * type.subtype;
+    if (data.state == player_state::kAttack) {
+        const uint32_t attack = data.weaponAnimations[spear ? kSpearAttack : kShurikenAttack];
+        return EntryAt(data.attackTable, row * kAttackFrames + services.GetAnimationCurrentFrame(
+                                                                   attack, data.facing));
+    }
+    if (data.state == player_state::kStand && data.stanceDrawn != 0) {
+        const uint32_t stance = data.weaponAnimations[spear ? kSpearStance : kShurikenStance];
+        return EntryAt(data.stanceTable, row * kStanceFrames + services.GetAnimationCurrentFrame(
+                                                                   stance, data.facing));
+    }
+    return nullptr;
+}
+
+// The whole part of a coordinate moved by a whole number of pixels.
+int32_t WholeAt(float position, int64_t shift) {
+    return Whole(position + static_cast<float>(Clamped(shift)));
+}
+
+// Queues the acting item's weapon sprite against her body: as the entry of
+// her pose places it, or mirrored below her feet a layer lower, as water
+// reflects it. The item's "GETSTATE" answer names the sprite's sequence.
+void QueueWeapon(GameObject* object, PlayerData& data, bool reflected) {
+    const EngineServices& services = Services(object);
+    const uint32_t sprites = data.animations[player_animation::kWeaponSprites];
+    if (IsBird(data) || sprites == 0) {
+        return;
+    }
+    const uint32_t item = ActingItem(object, data);
+    if (item == 0) {
+        return;
+    }
+    const int32_t sequence =
+        services.SendObjectMessage(item, msg::kGetState, static_cast<int32_t>(object->handle), 0);
+    const WeaponInfo* entry = WeaponEntry(object, data, TypeOfItem(object, data, item));
+    if (entry == nullptr) {
+        return;
+    }
+    const uint32_t image = services.GetAnimationFrameImage(sprites, sequence, entry->frame);
+    if (image == 0) {
+        return;
+    }
+    int32_t x = WholeAt(data.x, int64_t{data.pictureOffsetX} + entry->dx);
+    int32_t y = WholeAt(data.y, int64_t{data.pictureOffsetY} + entry->dy);
+    if (reflected) {
+        y = WholeAt(data.y, int64_t{data.pictureOffsetY} + 2 * int64_t{data.height} - entry->dy -
+                                services.GetImageHeight(image));
+    }
+    const int32_t kind = reflected                                          ? kDrawHalfReflected
+                         : HasSpecialState(data, special_state::kInvisible) ? kDrawHalf
+                                                                            : kDrawTransparent;
+    const int32_t layer = reflected ? Subtract(data.layer, 1) : data.layer;
+    const int32_t sortX = WholeAt(data.x, int64_t{data.pictureOffsetX} + kFeetX);
+    const int32_t sortY = WholeAt(data.y, int64_t{data.pictureOffsetY} + kFeetY);
+    const int32_t behind = Subtract(sortY, 1);
+    const int32_t inFront = Add(sortY, 1);
+    if (entry->split == 0) {
+        services.QueueSprites(1, &image, &x, &y, sortX, behind, layer, kind, 0);
+    } else if (entry->split < 0) {
+        services.QueueSprites(1, &image, &x, &y, sortX, inFront, layer, kind, 0);
+    } else {
+        services.QueueSpritesTop(1, &image, &x, &y, &kind, sortX, behind, layer, entry->split, 0);
+        services.QueueSpritesBottom(1, &image, &x, &y, &kind, Add(sortX, 1), inFront, layer,
+                                    entry->split, 0);
+    }
+}
+
 }  // namespace
 
 void SetQuessaStanceWeaponInfo(WeaponInfo* table) {
@@ -125,8 +223,12 @@ void StartQuessaAttack(GameObject* object) {
     Services(object).ResetAnimation(data->weaponAnimations[pose.animation], pose.sequence);
 }
 
-void DrawQuessaWeapon(GameObject* /*object*/, PlayerData& /*data*/) {
-    // PLACEHOLDER: the weapon over the body.
+void DrawQuessaWeapon(GameObject* object, PlayerData& data) {
+    QueueWeapon(object, data, false);
+}
+
+void DrawQuessaWeaponReflected(GameObject* object, PlayerData& data) {
+    QueueWeapon(object, data, true);
 }
 
 }  // namespace velquin::player

@@ -27,5 +27,8 @@ uint32_t DrawQuessaStance(GameObject* object, PlayerData& data);
 // Queues the acting weapon's sprite over her body, behind it, in front of it
 // or split between the two as the table entry of the pose says.
 void DrawQuessaWeapon(GameObject* object, PlayerData& data);
+// The same sprite mirrored below her feet, half seen, one layer lower: her
+// weapon's reflection in the water she stands by.
+void DrawQuessaWeaponReflected(GameObject* object, PlayerData& data);
 
 }  // namespace velquin::player

@@ -94,6 +94,18 @@ VELQUIN_EXPORT void StartQuessaAttack(GameObject* object) {
     velquin::player::StartQuessaAttack(object);
 }
 
+VELQUIN_EXPORT void DrawQuessaWeapon(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::DrawQuessaWeapon(object, *data);
+    }
+}
+
+VELQUIN_EXPORT void DrawQuessaWeaponReflected(GameObject* object) {
+    if (PlayerData* data = PlayerDataOf(object)) {
+        velquin::player::DrawQuessaWeaponReflected(object, *data);
+    }
+}
+
 VELQUIN_EXPORT void SetQuessaStanceWeaponInfo(velquin::WeaponInfo* table) {
     velquin::player::SetQuessaStanceWeaponInfo(table);
 }

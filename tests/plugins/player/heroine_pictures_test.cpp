@@ -11,6 +11,7 @@
 #include <string>
 
 #include "program/platform/surfaces/surface.h"
+#include "tests/plugins/player/heroine_weapons_fixture.h"
 #include "tests/plugins/player/player_scene.h"
 #include "tools/picture_io/png_files.h"
 
@@ -50,6 +51,8 @@ struct Pose {
     bool monsterNear = false;
     // The state she passes through on the way, when the pose has one.
     int32_t before = -1;
+    // The item on her first button, when she holds one.
+    const char* item = nullptr;
     // In her songbird form.
     bool bird = false;
 };
@@ -77,7 +80,8 @@ const Pose kPoses[] = {
     {"magic", player_state::kMagic},
     {"attack", player_state::kAttack},
     {"stance", player_state::kStand, kGrassGround, true},
-    {"bird", player_state::kStand, kGrassGround, false, -1, true},
+    {"bird", player_state::kStand, kGrassGround, false, -1, nullptr, true},
+    {"spear_stance", player_state::kStand, kGrassGround, true, -1, "Bronze Spear"},
 };
 
 fs::path GoldenPath(const Pose& pose) {
@@ -142,6 +146,9 @@ class HeroinePicturesTest : public PlayerSceneTest, public ::testing::WithParamI
 
     // Her steps in the pose, then the frame that draws what the last queued.
     void ShowPose(const Pose& pose, uint32_t map) {
+        if (pose.item != nullptr) {
+            ArmHeroine(Data(), pose.item, 1);
+        }
         if (pose.monsterNear) {
             AddMonster(map, static_cast<int32_t>(kHerX) + 100, static_cast<int32_t>(kHerY));
         }
