@@ -114,6 +114,15 @@ inline constexpr const char* kUnequip = "UNEQUIP";
 inline constexpr const char* kDescription = "DESCRIPTION";
 inline constexpr const char* kGetType = "GET_TYPE";
 
+// The answer of a spell item to kUse from the player's magic: the handle of
+// the spell object it made, above 0; that object gives the caster control back
+// (kParalyze with kReleaseParalysis, or kScriptRelease) when the casting ends.
+// 0 or below says no spell was made (an item without a use function answers
+// kNotHandled), and the caster has control back at once.
+inline constexpr bool IsSpellMade(int32_t useAnswer) {
+    return useAnswer > 0;
+}
+
 // Values of kPushMe.
 inline constexpr int32_t kStopPushing = 0;
 inline constexpr int32_t kStartPushing = 1;

@@ -43,12 +43,19 @@ void EnterAttack(GameObject* object, PlayerData& data) {
 }
 
 // The spell on the button that started the magic is told to work, with the
-// class it may strike as the message's value (a text's address).
+// class it may strike as the message's value (a text's address). Its answer
+// is the spell object it made (msg::IsSpellMade), which gives control back
+// when the casting ends; with no spell made (no item, no use function, no
+// magic library) nothing would, so control comes back at once.
 void CastSpell(GameObject* object, PlayerData& data) {
     uint32_t& slot = data.firstButtonInUse != 0 ? data.firstButtonItem : data.secondButtonItem;
-    if (const uint32_t spell = ButtonItem(object, data, slot)) {
-        Services(object).SendObjectMessage(spell, msg::kUse, static_cast<int32_t>(object->handle),
-                                           reinterpret_cast<MessageValue>(msg::kMonsterClass));
+    const uint32_t spell = ButtonItem(object, data, slot);
+    const int32_t made = spell != 0 ? Services(object).SendObjectMessage(
+                                          spell, msg::kUse, static_cast<int32_t>(object->handle),
+                                          reinterpret_cast<MessageValue>(msg::kMonsterClass))
+                                    : msg::kNotHandled;
+    if (!msg::IsSpellMade(made)) {
+        data.controllable = 1;
     }
 }
 

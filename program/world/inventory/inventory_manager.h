@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plugins/include/game_object.h"
+#include "plugins/include/item_data.h"
 #include "program/world/animations/animation_player.h"
 #include "program/world/inventory/item_table.h"
 
@@ -20,9 +21,6 @@ class ByteReader;
 class SaveBuffer;
 
 inline constexpr const char* kInventoryPlugin = "inventory.dll";
-inline constexpr const char* kInventoryItemKind = "CreateInventoryItem";
-// The class of the objects that kind makes; each is named after its item.
-inline constexpr const char* kInventoryItemClass = "Inventory Item";
 
 struct InventoryItem {
     // The record the item was added from; its name is the item's name.

@@ -1,5 +1,5 @@
-// The heroine armed on a map of the test's own: items of the stand-in item
-// kind on her first button, a monster near enough to put her on guard, the
+// The heroine armed on a map of the test's own: items of the real item kind,
+// with stand-in weapon code, on her first button, a monster near enough to put her on guard, the
 // calls that queue single sprites written down on their way to the draw
 // layers, and sprite sets of the test's own in place of hers.
 #pragma once
@@ -15,22 +15,18 @@
 
 #include "program/services/table/program_services.h"
 #include "program/world/objects/plugin_registry.h"
+#include "tests/plugins/inventory/item_functions_log.h"
 #include "tests/plugins/player/player_scene.h"
-#include "tests/program/world/inventory/item_kind_exports.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {
 
-// Puts `count` of the item into the heroine's inventory, with the stand-in
-// item kind loaded beside her, and the item's object on her first button;
-// answers the object. Her play mode must be current.
+// Puts `count` of the item into the heroine's inventory, its use function
+// the stand-in weapon's of the ItemFunctions plug-in, and the item's object
+// on her first button; answers the object. Her play mode must be current.
 inline uint32_t ArmHeroine(PlayerData& data, const char* item, int32_t count) {
-    if (LoadedPlugins().FindExport(kItemLog) == nullptr) {
-        EXPECT_TRUE(LoadedPlugins().AddPlugin("InventoryProbe.dll"));
-    }
-    const EngineServices& services = GetEngineServices();
-    services.AddInventoryItem(data.inventory, item, count);
-    data.firstButtonItem = services.EquipInventoryItem(data.inventory, item, 0);
+    AddTestItem(data.inventory, item, count, kStandInWeaponUse);
+    data.firstButtonItem = GetEngineServices().EquipInventoryItem(data.inventory, item, 0);
     EXPECT_NE(data.firstButtonItem, 0u) << item;
     return data.firstButtonItem;
 }

@@ -16,10 +16,6 @@ class LevelNoticesTest : public PlayerInputTest {
   protected:
     void SetUp() override {
         PlayerInputTest::SetUp();
-        // The stand-in kind of the items that her inventory makes.
-        if (LoadedPlugins().FindExport(kItemLog) == nullptr) {
-            ASSERT_TRUE(LoadedPlugins().AddPlugin("InventoryProbe.dll"));
-        }
         play_->MakeCurrent();
     }
 

@@ -1,7 +1,7 @@
 // The heroine on open ground of one material, with the keys the sample binds
 // beyond the arrows, the timed notices on the screen, stand-ins that record
-// the sound and music services, and the logging item and probe kinds of the
-// test plug-ins loaded beside her.
+// the sound and music services, items whose messages the test plug-in's
+// item functions log, and the logging probe kind loaded beside her.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 
 #include "program/services/table/program_services.h"
 #include "program/text/modes/notice_mode.h"
+#include "program/world/inventory/inventory_manager.h"
+#include "program/world/inventory/inventory_table.h"
 #include "program/world/objects/plugin_registry.h"
+#include "tests/plugins/inventory/item_functions_log.h"
 #include "tests/plugins/player/player_fixture.h"
-#include "tests/program/world/inventory/item_kind_log.h"
 
 namespace velquin::testing {
 
@@ -142,22 +144,27 @@ class PlayerInputTest : public PlayerTest {
         };
     }
 
-    // The stand-in item kind of the inventory tests, loaded beside the
-    // player; the item is added `count` times and put on an object.
-    uint32_t GiveItem(const char* name, int32_t count) {
-        if (LoadedPlugins().FindExport(kItemLog) == nullptr) {
-            EXPECT_TRUE(LoadedPlugins().AddPlugin("InventoryProbe.dll"));
-        }
+    // An item of the game's table, added `count` times and put on an object
+    // of the inventory's item kind; its record is pointed at the logging
+    // `useFunction` of the ItemFunctions test plug-in (held by the test as
+    // well, so that its log outlives the item) and at no create function.
+    uint32_t GiveItem(const char* name, int32_t count, const char* useFunction = kLoggedUse) {
         play_->MakeCurrent();
         const uint32_t inventory = Data().inventory;
-        services().AddInventoryItem(inventory, name, count);
+        AddTestItem(inventory, name, count, useFunction);
         const uint32_t item = services().EquipInventoryItem(inventory, name, 0);
         TakeItemLog();
         return item;
     }
 
-    // The lines the item kind has logged since the last call.
-    static std::vector<std::string> TakeItemLog() { return TakeItemKindLog(); }
+    // Her inventory's entry of the item; null when she has none.
+    InventoryItem* HeldItem(const char* name) const {
+        InventoryManager* inventory = play_->Tables().inventories->Get(Data().inventory);
+        return inventory != nullptr ? inventory->FindItem(name) : nullptr;
+    }
+
+    // The lines the item functions have logged since the last call.
+    static std::vector<std::string> TakeItemLog() { return TakeItemFunctionsLog(); }
 
     // A probe of the PlayTester plug-in on the heroine's map, of this class;
     // it logs the messages it gets.

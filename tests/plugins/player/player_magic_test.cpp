@@ -21,7 +21,7 @@ class PlayerMagicTest : public PlayerInputTest {
     // An item of the test game given to her and made a spell in her
     // inventory's own record of it; the game's table has no spell.
     uint32_t GiveSpell(const char* name) {
-        const uint32_t item = GiveItem(name, 1);
+        const uint32_t item = GiveItem(name, 1, kStandInSpellUse);
         InventoryManager* inventory = play_->Tables().inventories->Get(Data().inventory);
         EXPECT_NE(inventory, nullptr);
         if (inventory == nullptr || inventory->FindItem(name) == nullptr) {

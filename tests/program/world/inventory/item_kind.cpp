@@ -39,18 +39,6 @@ std::string ParamsLine(const velquin::CreateParam* params) {
            std::to_string(velquin::ParamInt(params, 6));
 }
 
-// What a real weapon answers to "GETSTATE": the sequence of its sprite among
-// the wielder's weapon sprites.
-int32_t WeaponState(const char* name) {
-    if (std::strstr(name, "Spear") != nullptr) {
-        return 2;
-    }
-    if (std::strstr(name, "Shuriken") != nullptr) {
-        return 5;
-    }
-    return 0;
-}
-
 }  // namespace
 
 VELQUIN_EXPORT int32_t MessageInventoryItem(GameObject* object, const char* message, int32_t sender,
@@ -59,9 +47,6 @@ VELQUIN_EXPORT int32_t MessageInventoryItem(GameObject* object, const char* mess
          std::to_string(sender) + " " + std::to_string(value));
     if (std::strcmp(message, "USE") == 0 && std::strcmp(NameOf(object), "Echo") == 0) {
         object->services->RemoveInventoryItem(static_cast<uint32_t>(value), "Echo", 100);
-    }
-    if (std::strcmp(message, "GETSTATE") == 0) {
-        return WeaponState(NameOf(object));
     }
     return 0;
 }

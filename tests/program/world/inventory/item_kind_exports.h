@@ -6,9 +6,6 @@
 // Item names with a behaviour:
 //   Dud   Create destroys the object at once, so no object is made;
 //   Echo  "USE" removes the item from the inventory whose handle is the value.
-// Every other message is answered 0, but "GETSTATE", which is answered 2 by
-// items whose name holds "Spear" and 5 by those whose name holds "Shuriken",
-// as spears and throwing weapons answer it.
 // Every call is logged, one line each: "create <handle> <the seven params
 // joined by |>", "<message> <handle> <sender> <value>", "destroy <handle>".
 #pragma once
