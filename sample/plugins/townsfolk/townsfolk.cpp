@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 
 #include "create_params.h"
 #include "engine_services.h"
@@ -66,10 +67,17 @@ void StartGreeting(const EngineServices* services, const CrierData& data) {
     services->StartConversation(services->GetName(data.conversation), data.startEntry, 0, 0);
 }
 
+// A sum that a loaded block's coordinate cannot carry past the ends of 32 bits.
+int32_t Moved(int32_t coordinate, int32_t by) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{coordinate} + by,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
 velquin::Rect Body(const CrierData& data) {
-    const int32_t left = data.x + (kFrameWidth - kBodySize) / 2;
-    const int32_t top = data.y + kFrameHeight - kBodySize;
-    return {left, top, left + kBodySize, top + kBodySize};
+    const int32_t left = Moved(data.x, (kFrameWidth - kBodySize) / 2);
+    const int32_t top = Moved(data.y, kFrameHeight - kBodySize);
+    return {left, top, Moved(left, kBodySize), Moved(top, kBodySize)};
 }
 
 bool IsFacing(int32_t value) {
@@ -89,8 +97,8 @@ void Draw(const GameObject* object, const CrierData& data) {
     }
     int32_t x = data.x;
     int32_t y = data.y;
-    services->QueueSpritesSplit(1, &image, &x, &y, &kDrawTransparent, x + kFrameWidth / 2,
-                                y + kFrameHeight, data.layer, kNoSplit, 0);
+    services->QueueSpritesSplit(1, &image, &x, &y, &kDrawTransparent, Moved(x, kFrameWidth / 2),
+                                Moved(y, kFrameHeight), data.layer, kNoSplit, 0);
 }
 
 // One message as the crier sees it.

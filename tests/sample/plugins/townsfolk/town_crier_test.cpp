@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "plugins/include/messages.h"
@@ -166,6 +167,30 @@ TEST_F(TownCrierTest, EveryStepHerBodyIsOnTheGridAndHerPictureIsQueuedAtHerFeet)
         }
         EXPECT_EQ(drawn, 1);
     }
+}
+
+// A saved game may bring her any block: a short one leaves her without answers
+// and without a step, coordinates at the ends of the integers still step.
+TEST_F(TownCrierTest, ABlockFromADamagedSaveIsReadOnlyWholeAndAtAnyCoordinates) {
+    const uint32_t crier = OpenTown(kStartX, kStartY);
+    ASSERT_NE(crier, 0u);
+    GameObject* record = services().GetGameObject(crier);
+    ASSERT_NE(record, nullptr);
+    ASSERT_GE(record->privateSize, 6 * sizeof(int32_t));
+    // Her place follows the conversation, its entry and the night flag.
+    constexpr int32_t kEnd = std::numeric_limits<int32_t>::max();
+    auto* words = static_cast<int32_t*>(record->privateData);
+    words[3] = kEnd;
+    words[4] = kEnd;
+    WorldStep();
+    EXPECT_EQ(Ask(crier, msg::kGetPosX), kEnd);
+    EXPECT_EQ(Ask(crier, msg::kGetPosY), kEnd);
+
+    record->privateSize = 4;
+    WorldStep();
+    EXPECT_EQ(Ask(crier, msg::kGetPosX), msg::kNotHandled);
+    EXPECT_EQ(Ask(crier, msg::kTalk), msg::kNotHandled);
+    EXPECT_EQ(OpenConversation(), nullptr);
 }
 
 }  // namespace
