@@ -1,8 +1,9 @@
-// The sample town's crier talked to in the real program, in a window: its
-// conversation shows a face, pages of a long line, a named line and a list of
-// five answers, and the answers chosen change the town through the Townsfolk
-// plug-in: one sets the game variable that brings the night, one calls the
-// function that lights the lamps.
+// The sample town's crier talked to in the real program, in a window: the
+// heroine walks up to her and talks to her with Space. Her conversation shows
+// a face, pages of a long line, a named line and a list of five answers, and
+// the answers chosen change the town through the Townsfolk plug-in: one sets
+// the game variable that brings the night, one calls the function that lights
+// the lamps.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,13 @@ constexpr FrameRect kDownArrowCorner{kFrameWidth - 60, kFrameHeight - 24, kFrame
 // A spot of the map above the box, where a tint shows.
 constexpr int kMapX = kFrameWidth / 2;
 constexpr int kMapY = kFrameHeight / 4;
+// The crier stands below the heroine's start (sample/maps/town.json), her
+// frame in line with the heroine's. Her coat (sample/art/crier) shows at this
+// spot below the heroine, who is at the frame's centre, only once the heroine
+// stands close enough above her to talk to her.
+constexpr int kCoat[3] = {170, 34, 44};
+constexpr int kCoatSpotX = kFrameWidth / 2 + 2;
+constexpr int kCoatSpotY = kFrameHeight / 2 + 40;
 
 // A frame's pixels inside a rectangle, photographed from the screen.
 struct Region {
@@ -156,6 +164,16 @@ class ConversationWindowTest : public GameWindowTest {
         });
     }
 
+    // Holds Down until the heroine stands in front of the crier; her body
+    // stops the heroine there.
+    void WalkUpToTheCrier() {
+        X("xdotool keydown Down");
+        const ::testing::AssertionResult arrived =
+            WaitForFrameColour(kCoatSpotX, kCoatSpotY, kCoat);
+        X("xdotool keyup Down");
+        ASSERT_TRUE(arrived) << "she did not walk up to the crier";
+    }
+
     // From the crier's first line to the list of answers.
     void TalkUpToTheAnswers() {
         constexpr BoxShows kMira{.hood = true, .text = true};
@@ -193,6 +211,7 @@ TEST_F(ConversationWindowTest, TheCriersAnswersBringTheNightAndLightTheLamps) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
     ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheCrier());
     const Colour day = MapColour(Screenshot(), ClientGeometry());
 
     // "Let night fall." sets the variable "TimeOfDay"; the crier, stepping

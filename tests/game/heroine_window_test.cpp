@@ -106,14 +106,6 @@ class HeroineWindowTest : public GameWindowTest {
         return game;
     }
 
-    // A copy of the sample game without the town's people: the crier starts
-    // its greeting on every ATTACK1 over play, which would take Space from her.
-    fs::path GameWithoutTownsfolk() {
-        const fs::path game = OwnGame();
-        fs::remove(game / "Townsfolk.so");
-        return game;
-    }
-
     // Waits until the heroine is in the middle of the view and the scenery is
     // like `expected` (or unlike it); answers the scenery then.
     ::testing::AssertionResult WaitForScenery(const std::vector<int>& expected, bool alike,
@@ -181,7 +173,9 @@ TEST_F(HeroineWindowTest, TheArrowKeysWalkHerAndTheAutoSaveKeysBringHerBack) {
 }
 
 TEST_F(HeroineWindowTest, SpaceWithNobodyInFrontMakesHerStrikeAndStandAgain) {
-    ASSERT_NO_FATAL_FAILURE(StartGame(GameWithoutTownsfolk()));
+    // The town crier stands below her, out of reach of her blow and outside
+    // her place.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
     ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
 
