@@ -33,6 +33,19 @@ constexpr FrameRect kBox{0, kFrameHeight - 100, kFrameWidth, kFrameHeight};
 constexpr FrameRect kFace{0, kFrameHeight - 100, 100, kFrameHeight};
 constexpr FrameRect kDownArrowCorner{kFrameWidth - 60, kFrameHeight - 24, kFrameWidth,
                                      kFrameHeight};
+// The box but the corner of the arrows: the answers and their marker.
+constexpr FrameRect kAnswers{0, kFrameHeight - 100, kFrameWidth - 60, kFrameHeight};
+// Around the heroine at the frame's centre: her songbird form's feathers
+// (sample/art/songbird) show there.
+constexpr FrameRect kAroundHer{kFrameWidth / 2 - 48, kFrameHeight / 2 - 48, kFrameWidth / 2 + 48,
+                               kFrameHeight / 2 + 48};
+constexpr int kFeather[3] = {70, 136, 222};
+// Farther around her, above the box: where her companion, the light ball
+// (sample/art/lightball), hovers and her fireball (sample/art/magic) flies.
+constexpr FrameRect kNearHer{kFrameWidth / 2 - 120, kFrameHeight / 2 - 120, kFrameWidth / 2 + 120,
+                             kFrameHeight - 100};
+constexpr int kLightBall[3] = {170, 220, 255};
+constexpr int kFire[3] = {232, 96, 24};
 // A spot of the map above the box, where a tint shows.
 constexpr int kMapX = kFrameWidth / 2;
 constexpr int kMapY = kFrameHeight / 4;
@@ -70,19 +83,16 @@ Region RegionOf(const RgbPicture& screen, const Geometry& window, const FrameRec
     return region;
 }
 
-// The mean height in the frame of the marker's pixels in the box; -1 without any.
-double MarkerHeight(const RgbPicture& screen, const Geometry& window) {
-    const Region box = RegionOf(screen, window, kBox);
-    const int width = kBox.right - kBox.left;
-    double sum = 0;
-    int found = 0;
-    for (size_t i = 0; i + 2 < box.rgb.size(); i += 3) {
-        if (NearColour(&box.rgb[i], kMarker)) {
-            sum += kBox.top + static_cast<double>(i / 3 / width);
-            ++found;
-        }
+// Which pixels of the answers' part of the box show text or the marker: the
+// map behind the box may move, these do not until the answers do.
+std::vector<bool> Lettering(const RgbPicture& screen, const Geometry& window) {
+    const Region answers = RegionOf(screen, window, kAnswers);
+    std::vector<bool> lettering;
+    for (size_t i = 0; i + 2 < answers.rgb.size(); i += 3) {
+        lettering.push_back(NearColour(&answers.rgb[i], kText) ||
+                            NearColour(&answers.rgb[i], kMarker));
     }
-    return found > 0 ? sum / found : -1;
+    return lettering;
 }
 
 struct Colour {
@@ -137,19 +147,18 @@ class ConversationWindowTest : public GameWindowTest {
         });
     }
 
-    // Types the key until the marker stands lower than `above` in the box.
-    ::testing::AssertionResult PressAndSeeTheMarkerBelow(const std::string& key, double above) {
+    // Types the key until the answers' part of the box changes: the marker
+    // moved to the next answer, or the list scrolled to bring it into view.
+    ::testing::AssertionResult PressAndSeeTheAnswersMove(const std::string& key) {
+        const std::vector<bool> before = Lettering(Screenshot(), ClientGeometry());
         Press(key);
         return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
-            const double height = MarkerHeight(screen, window);
-            if (height > above) {
+            if (Lettering(screen, window) != before) {
                 return ::testing::AssertionSuccess();
             }
-            return ::testing::AssertionFailure() << "the marker is at " << height;
+            return ::testing::AssertionFailure() << "the answers did not move";
         });
     }
-
-    double MarkerHeightNow() { return MarkerHeight(Screenshot(), ClientGeometry()); }
 
     // Photographs the map spot until `changed` accepts its colour.
     template <typename Check>
@@ -194,14 +203,13 @@ class ConversationWindowTest : public GameWindowTest {
         ASSERT_TRUE(PressAndSee("space", {.text = true})) << "the watchman's named line";
         ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's line";
         ASSERT_TRUE(PressAndSee("space", {.text = true, .marker = true, .downArrow = true}))
-            << "five answers, three shown, with the down arrow";
+            << "eight answers, three shown, with the down arrow";
     }
 
     // Moves the marker down `rows` answers and takes that answer.
     void Choose(int rows) {
         for (int row = 0; row < rows; ++row) {
-            const double height = MarkerHeightNow();
-            ASSERT_TRUE(PressAndSeeTheMarkerBelow("Down", height + 4)) << "row " << row + 1;
+            ASSERT_TRUE(PressAndSeeTheAnswersMove("Down")) << "row " << row + 1;
         }
         ASSERT_TRUE(PressAndSee("space", {.text = true})) << "the answer, said by the party";
     }
@@ -233,6 +241,68 @@ TEST_F(ConversationWindowTest, TheCriersAnswersBringTheNightAndLightTheLamps) {
     })) << "the lamps were not lit";
     ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's answer";
     ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+
+    ExpectEndsWhenAskedTo();
+}
+
+// "I wish I could fly." calls the plug-in's gift: the heroine becomes the
+// songbird, drawn at her place in the heroine's stead.
+TEST_F(ConversationWindowTest, TheCriersGiftTurnsTheHeroineIntoASongbird) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheCrier());
+    ASSERT_EQ(RegionOf(Screenshot(), ClientGeometry(), kAroundHer).count(kFeather), 0)
+        << "feathers before the gift";
+
+    ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
+    ASSERT_NO_FATAL_FAILURE(Choose(4));
+    ASSERT_TRUE(PressAndSee("space", {.hood = true, .text = true})) << "Mira's answer";
+    ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+    EXPECT_TRUE(WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+        const Region around = RegionOf(screen, window, kAroundHer);
+        if (around.count(kFeather) > 20 && around.count(kTunic) == 0) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << around.count(kFeather) << " feather pixels, "
+                                             << around.count(kTunic) << " of her tunic";
+    })) << "no songbird in her place";
+
+    ExpectEndsWhenAskedTo();
+}
+
+// "It is lonely on the road." brings her the light ball, which hovers by her;
+// "Teach me some magic." puts the fire spell on her second button, and Ctrl
+// casts it.
+TEST_F(ConversationWindowTest, TheCriersGiftsBringACompanionAndTheFireSpell) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheCrier());
+    const Region before = RegionOf(Screenshot(), ClientGeometry(), kNearHer);
+    ASSERT_EQ(before.count(kLightBall), 0) << "a light ball before the gift";
+    ASSERT_EQ(before.count(kFire), 0) << "fire before the spell";
+    const auto waitNearHer = [&](const int(&colour)[3], const char* what) {
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            if (RegionOf(screen, window, kNearHer).count(colour) > 6) {
+                return ::testing::AssertionSuccess();
+            }
+            return ::testing::AssertionFailure() << "no " << what << " near her";
+        });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
+    ASSERT_NO_FATAL_FAILURE(Choose(5));
+    ASSERT_TRUE(PressAndSee("space", {.hood = true, .text = true})) << "Mira's answer";
+    ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+    EXPECT_TRUE(waitNearHer(kLightBall, "light ball"));
+
+    ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
+    ASSERT_NO_FATAL_FAILURE(Choose(6));
+    ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's answer";
+    ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+    Press("ctrl");
+    EXPECT_TRUE(waitNearHer(kFire, "fireball"));
 
     ExpectEndsWhenAskedTo();
 }

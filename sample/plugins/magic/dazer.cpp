@@ -46,7 +46,7 @@ bool TargetIsThere(const GameObject* object, const DazerData& data) {
     if (!IsLiveOfClass(services, data.target, msg::kPlayerClass)) {
         return false;
     }
-    return services.GetGameObject(data.target)->map == object->map;
+    return MapOf(services, data.target) == object->map;
 }
 
 // Dazes the target in the caster's name, and ends.

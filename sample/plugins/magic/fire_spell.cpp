@@ -47,7 +47,7 @@ uint32_t ThrowFireball(const EngineServices& services, uint32_t caster, const ch
     params[p::kCaster] = IntParam(static_cast<int32_t>(caster));
     params[p::kTargetClass] = TextParam(targetClass);
     params[p::kPower] = IntParam(kBasePower + magicStrength);
-    return services.CreateObject("CreateFireball", params, services.GetGameObject(caster)->map);
+    return services.CreateObject("CreateFireball", params, MapOf(services, caster));
 }
 
 }  // namespace

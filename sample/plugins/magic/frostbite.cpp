@@ -135,7 +135,7 @@ VELQUIN_EXPORT void CalcFrostbite(GameObject* object) {
     FrostbiteData* data = m::BlockOf<FrostbiteData>(object);
     const velquin::EngineServices& services = m::Services(object);
     if (data == nullptr || !m::HoldsPlayer(services, *data) ||
-        services.GetGameObject(data->target)->map != object->map ||
+        m::MapOf(services, data->target) != object->map ||
         m::Now() - data->castTick >= m::kLifetimeMs) {
         m::EndSpell(object);
         return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os/system/clock.h"
+#include "player_data.h"
 
 namespace velquin::magic {
 
@@ -20,6 +21,19 @@ bool IsLiveOfClass(const EngineServices& services, uint32_t object, const char* 
     }
     const char* found = services.GetObjectClassName(object);
     return found != nullptr && std::strcmp(found, className) == 0;
+}
+
+uint32_t MapOf(const EngineServices& services, uint32_t object) {
+    const GameObject* record = services.GetGameObject(object);
+    if (record != nullptr && record->map != 0) {
+        return record->map;
+    }
+    if (record != nullptr && record->privateData != nullptr &&
+        record->privateSize == sizeof(PlayerData) &&
+        IsLiveOfClass(services, object, msg::kPlayerClass)) {
+        return static_cast<const PlayerData*>(record->privateData)->map;
+    }
+    return services.GetCurrentMap();
 }
 
 Point CentreOf(const EngineServices& services, uint32_t object) {

@@ -29,6 +29,11 @@ uint32_t Now();
 // Whether the id names a live object of that class.
 bool IsLiveOfClass(const EngineServices& services, uint32_t object, const char* className);
 
+// The map an object stands on. Players belong to no map (their record's map
+// is 0, so that purging a map never takes them): a whole player's block names
+// hers; any other object without a map is on the map shown.
+uint32_t MapOf(const EngineServices& services, uint32_t object);
+
 // An object's centre, from its answers to the position and size queries.
 struct Point {
     int32_t x;
