@@ -65,6 +65,7 @@ void SetUpRecord(GameObject* object, const char* kind) {
     object->calcName = services.AddName(calc.c_str());
     object->destroyName = services.AddName(destroy.c_str());
     object->messageName = services.AddName(message.c_str());
+    services.LoadPlugin(kMagicLibrary);
 }
 
 void TearDownSpell(GameObject* object) {
@@ -77,6 +78,7 @@ void TearDownSpell(GameObject* object) {
     std::free(object->privateData);
     object->privateData = nullptr;
     object->privateSize = 0;
+    services.UnloadPlugin(kMagicLibrary);
 }
 
 void QueueImage(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer) {

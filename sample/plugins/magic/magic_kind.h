@@ -16,6 +16,9 @@ namespace velquin::magic {
 // The class of every spell object: a frozen player struggles against the
 // nearest one.
 inline constexpr const char* kMagicClass = "Magic";
+// Every spell holds a use of its own plug-in while it lives, so that its
+// functions stay loaded when the caster that loaded the plug-in is gone.
+inline constexpr const char* kMagicLibrary = "magic.dll";
 
 inline constexpr int32_t kDrawTransparent = 1;
 

@@ -65,6 +65,21 @@ TEST_F(MagicTest, AFireballFliesInItsFacingAndBurnsTheFirstMonsterInItsWayOnce) 
 }
 
 // A fireball seeks only its class: the bandit's burns players, not monsters.
+// A spell keeps its plug-in loaded while it lives: the heroine who loaded it
+// may be gone (here her use of it is given back, as her destruction does)
+// while her fireball still flies.
+TEST_F(MagicTest, AFireballOutlivesItsCastersUseOfThePlugIn) {
+    const uint32_t fireball = Fireball(100, 300, msg::kDirRight, Heroine(), "Monster", 5);
+    ASSERT_NE(fireball, 0u);
+    services().UnloadPlugin("magic.dll");
+    const Place start = PlaceOf(fireball);
+    Steps(3);
+    ASSERT_TRUE(Lives(fireball));
+    EXPECT_GT(PlaceOf(fireball).x, start.x) << "it no longer flies";
+    EXPECT_NE(services().FindPluginFunction("CalcFireball"), nullptr);
+    services().LoadPlugin("magic.dll");
+}
+
 TEST_F(MagicTest, AFireballPassesOverObjectsOfAnotherClass) {
     ASSERT_NE(Target(100, 300, kLayer, 32), 0u);
     const uint32_t fireball = Fireball(90, 310, msg::kDirRight, 0, "PLAYERCLASS", 6);
