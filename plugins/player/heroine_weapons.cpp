@@ -135,7 +135,7 @@ int32_t WholeAt(float position, int64_t shift) {
 void QueueWeapon(GameObject* object, PlayerData& data, bool reflected) {
     const EngineServices& services = Services(object);
     const uint32_t sprites = data.animations[player_animation::kWeaponSprites];
-    if (IsBird(data) || sprites == 0) {
+    if (IsBird(data) || sprites == 0 || data.map != services.GetCurrentMap()) {
         return;
     }
     const uint32_t item = ActingItem(object, data);

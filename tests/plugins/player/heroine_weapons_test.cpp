@@ -186,6 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GetEngineServices().ReleaseAnimation(sprites);
                       sprites = 0;
                   }},
+        // On a map other than the one shown, as her body is not drawn either.
+        Disarming{"other_map",
+                  [](PlayerData& data) {
+                      GetEngineServices().ReleaseMap(data.map);
+                      data.map = GetEngineServices().LoadMap("town.map");
+                  }},
         Disarming{"peach", [](PlayerData& data) { ArmHeroine(data, "Peach", 1); }},
         Disarming{"dagger", [](PlayerData& data) { ArmHeroine(data, "Wooden Dagger", 1); }}),
     [](const ::testing::TestParamInfo<Disarming>& info) { return std::string(info.param.name); });
