@@ -217,13 +217,22 @@ bool Strike(const GameObject* object, const FollowerData& data) {
     return struck;
 }
 
-void Chase(const GameObject* object, FollowerData& data) {
+// Chasing or backing off, it keeps to its target while the target lives and
+// its owner is near: else it goes back to hovering, or returns to the owner.
+bool KeepsToTarget(const GameObject* object, FollowerData& data) {
     if (!TargetIsThere(object, data)) {
         data.behaviour = b::kHover;
-        return;
+        return false;
     }
     if (StraysFromOwner(object, data, kLeash)) {
         data.behaviour = b::kReturn;
+        return false;
+    }
+    return true;
+}
+
+void Chase(const GameObject* object, FollowerData& data) {
+    if (!KeepsToTarget(object, data)) {
         return;
     }
     data.state = s::kDarting;
@@ -235,12 +244,7 @@ void Chase(const GameObject* object, FollowerData& data) {
 }
 
 void Retreat(const GameObject* object, FollowerData& data) {
-    if (!TargetIsThere(object, data)) {
-        data.behaviour = b::kHover;
-        return;
-    }
-    if (StraysFromOwner(object, data, kLeash)) {
-        data.behaviour = b::kReturn;
+    if (!KeepsToTarget(object, data)) {
         return;
     }
     data.state = s::kDrifting;

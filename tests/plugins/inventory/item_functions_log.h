@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,14 @@
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/plugins/inventory/item_functions_exports.h"
+#include "tests/plugins/test_plugin_log.h"
 
 namespace velquin::testing {
 
 // The lines the item functions have logged since the last call; none while
 // their plug-in is not loaded.
 inline std::vector<std::string> TakeItemFunctionsLog() {
-    const PluginRegistry& plugins = LoadedPlugins();
-    auto log = reinterpret_cast<ItemFunctionsLogFunction>(plugins.FindExport(kItemFunctionsLog));
-    auto clear =
-        reinterpret_cast<ItemFunctionsClearLogFunction>(plugins.FindExport(kItemFunctionsClearLog));
-    std::vector<std::string> lines;
-    if (log == nullptr || clear == nullptr) {
-        return lines;
-    }
-    std::istringstream text(log());
-    for (std::string line; std::getline(text, line);) {
-        lines.push_back(line);
-    }
-    clear();
-    return lines;
+    return TakeTestPluginLog(kItemFunctionsLog, kItemFunctionsClearLog);
 }
 
 // Adds `count` of an item of the game's table to an inventory of the current

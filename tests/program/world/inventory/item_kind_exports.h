@@ -10,7 +10,6 @@
 // joined by |>", "<message> <handle> <sender> <value>", "destroy <handle>".
 #pragma once
 
-using ItemLogFunction = const char* (*)();
 using ItemClearLogFunction = void (*)();
 
 inline constexpr const char* kItemLog = "ItemProbeLog";

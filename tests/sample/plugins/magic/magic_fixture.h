@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 #include "tests/plugins/player/player_input_fixture.h"
+#include "tests/plugins/test_plugin_log.h"
 #include "tests/sample/plugins/magic/magic_target_exports.h"
 
 namespace velquin::testing {
@@ -103,20 +103,7 @@ class MagicTest : public PlayerInputTest {
 
     // The blows the targets have logged since the last call.
     static std::vector<std::string> TakeTargetLog() {
-        auto log =
-            reinterpret_cast<MagicTargetLogFunction>(LoadedPlugins().FindExport(kMagicTargetLog));
-        auto clear = reinterpret_cast<MagicTargetClearLogFunction>(
-            LoadedPlugins().FindExport(kMagicTargetClearLog));
-        std::vector<std::string> lines;
-        if (log == nullptr || clear == nullptr) {
-            return lines;
-        }
-        std::istringstream text(log());
-        for (std::string line; std::getline(text, line);) {
-            lines.push_back(line);
-        }
-        clear();
-        return lines;
+        return TakeTestPluginLog(kMagicTargetLog, kMagicTargetClearLog);
     }
 };
 

@@ -6,7 +6,5 @@ namespace velquin::testing {
 // "DAMAGE <target id> <points> <sender>", one line a blow, since the last clear.
 inline constexpr const char* kMagicTargetLog = "MagicTargetLog";
 inline constexpr const char* kMagicTargetClearLog = "MagicTargetClearLog";
-using MagicTargetLogFunction = const char* (*)();
-using MagicTargetClearLogFunction = void (*)();
 
 }  // namespace velquin::testing
