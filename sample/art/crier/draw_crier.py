@@ -16,8 +16,10 @@ The PNG files are committed; the build only packs them.
 
 import importlib.util
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -206,25 +208,15 @@ def sequences():
 
 
 def main(argv):
-    out = HERE
-    preview = None
-    args = list(argv)
-    if "--preview" in args:
-        at = args.index("--preview")
-        preview = args[at + 1]
-        del args[at:at + 2]
-    if args:
-        out = args[0]
+    out, preview = art_files.command_line(argv, __file__)
     written = []
     for name, canvases in sequences():
         for index, canvas in enumerate(canvases):
             path = os.path.join(out, "crier_%s%d.png" % (name, index))
             with open(path, "wb") as f:
-                f.write(kit.png(canvas.cut(0, 0, FRAME_W, FRAME_H)))
+                f.write(art_files.png(canvas.cut(0, 0, FRAME_W, FRAME_H)))
             written.append(path)
-    if preview:
-        subprocess.run(["montage", "-background", "#408838", "-geometry", "+4+4", "-tile", "8x"]
-                       + written + ["-scale", "400%", preview], check=True)
+    art_files.write_preview(written, preview, "8x", "400%")
 
 
 if __name__ == "__main__":

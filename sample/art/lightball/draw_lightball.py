@@ -18,9 +18,10 @@ The PNG files are committed; the build only packs them.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
 
 SIZE = 16
 GLOW_SIZE = 24
@@ -117,25 +118,14 @@ def walk_frame(facing, frame):
     return picture
 
 
-def png(picture):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    height, width = len(picture), len(picture[0])
-    rows = []
-    for row in picture:
-        raw = bytearray(b"\x00")
-        for pixel in row:
-            raw += bytes(pixel + (255,)) if pixel else b"\x00\x00\x00\x00"
-        rows.append(bytes(raw))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+def rgba_rows(picture):
+    """The picture's rows as RGBA bytes; None pixels are transparent."""
+    return [b"".join(bytes(pixel + (255,)) if pixel else b"\x00\x00\x00\x00" for pixel in row)
+            for row in picture]
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    out, _ = art_files.command_line(argv[1:], __file__)
     pictures = {}
     for facing in FACINGS:
         for frame in range(3):
@@ -148,7 +138,7 @@ def main(argv):
         pictures["lightball-stand_glow%d" % frame] = glow_frame(frame)
     for name, picture in pictures.items():
         with open(os.path.join(out, name + ".png"), "wb") as file:
-            file.write(png(picture))
+            file.write(art_files.png(rgba_rows(picture)))
     return 0
 
 

@@ -17,9 +17,10 @@ The PNG files are committed; the build only packs them.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
 
 FACINGS = ("down", "right", "up", "left")
 # The way each facing flies, in picture coordinates (y grows downwards).
@@ -191,24 +192,13 @@ def frames():
     yield "Frostbite", "cracked", [frost_frame(i, True) for i in range(3)]
 
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    width, height = len(rows[0]) // 4, len(rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
 
 def main(argv):
-    out = argv[0] if argv else os.path.dirname(os.path.abspath(__file__))
+    out, _ = art_files.command_line(argv, __file__)
     for stem, name, pictures in frames():
         for index, canvas in enumerate(pictures):
             with open(os.path.join(out, "%s_%s%d.png" % (stem, name, index)), "wb") as f:
-                f.write(png(canvas.rows()))
+                f.write(art_files.png(canvas.rows()))
 
 
 if __name__ == "__main__":

@@ -17,9 +17,10 @@ The PNG files are committed; the build only packs them.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
 
 FRAME_W, FRAME_H = 32, 64
 # The canvas reaches 16 pixels beyond the frame on every side but the bottom.
@@ -1026,31 +1027,9 @@ def picture_size(offset):
     return FRAME_W - 2 * offset[0], FRAME_H - offset[1]
 
 
-# --- PNG -----------------------------------------------------------------
-
-
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    width, height = len(rows[0]) // 4, len(rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
 
 def main(argv):
-    out = os.path.dirname(os.path.abspath(__file__))
-    preview = None
-    args = list(argv)
-    if "--preview" in args:
-        at = args.index("--preview")
-        preview = args[at + 1]
-        del args[at:at + 2]
-    if args:
-        out = args[0]
+    out, preview = art_files.command_line(argv, __file__)
     written = []
     for stem, offset, make in SETS:
         for name, canvases in make():
@@ -1063,12 +1042,9 @@ def main(argv):
                 path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
                 rows = canvas.cut(set_offset[0], set_offset[1], width, height)
                 with open(path, "wb") as f:
-                    f.write(png(rows))
+                    f.write(art_files.png(rows))
                 written.append(path)
-    if preview:
-        import subprocess
-        subprocess.run(["montage", "-background", "#408838", "-geometry", "+4+4", "-tile", "8x"]
-                       + written + ["-scale", "300%", preview], check=True)
+    art_files.write_preview(written, preview, "8x", "300%")
 
 
 if __name__ == "__main__":

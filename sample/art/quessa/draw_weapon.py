@@ -25,6 +25,9 @@ import sys
 
 import draw_quessa as q
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
+
 SIZE = 64
 SPEAR_FRAMES = 16
 SHURIKEN_FRAMES = 2
@@ -152,12 +155,12 @@ def sequences():
 
 
 def main(argv):
-    out = argv[0] if argv else os.path.dirname(os.path.abspath(__file__))
+    out, _ = art_files.command_line(argv, __file__)
     for name, frames in sequences():
         for index, canvas in enumerate(frames):
             path = os.path.join(out, "quessa-weapon_%s%d.png" % (name, index))
             with open(path, "wb") as f:
-                f.write(q.png(canvas.cut(0, 0, SIZE, SIZE)))
+                f.write(art_files.png(canvas.cut(0, 0, SIZE, SIZE)))
 
 
 if __name__ == "__main__":

@@ -19,9 +19,10 @@ The PNG files are committed; the build only packs them.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import art_files  # noqa: E402  (the art folder's shared writer)
 
 BIRD_W, BIRD_H = 32, 32
 SHADOW_W, SHADOW_H = 32, 64
@@ -198,34 +199,15 @@ SETS = [
 # --- PNG -----------------------------------------------------------------
 
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    width, height = len(rows[0]) // 4, len(rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
 
 def write(path, rows, written):
     with open(path, "wb") as f:
-        f.write(png(rows))
+        f.write(art_files.png(rows))
     written.append(path)
 
 
 def main(argv):
-    out = os.path.dirname(os.path.abspath(__file__))
-    preview = None
-    args = list(argv)
-    if "--preview" in args:
-        at = args.index("--preview")
-        preview = args[at + 1]
-        del args[at:at + 2]
-    if args:
-        out = args[0]
+    out, preview = art_files.command_line(argv, __file__)
     written = []
     for stem, pose in SETS:
         for facing, canvases in zip(FACINGS, by_facing(pose)):
@@ -234,10 +216,7 @@ def main(argv):
                 write(path, canvas.rows(shade(canvas)), written)
     for facing in FACINGS:
         write(os.path.join(out, "bird-shadow_%s0.png" % facing), shadow_rows(), written)
-    if preview:
-        import subprocess
-        subprocess.run(["montage", "-background", "#408838", "-geometry", "+4+4", "-tile", "4x"]
-                       + written + ["-scale", "300%", preview], check=True)
+    art_files.write_preview(written, preview, "4x", "300%")
 
 
 if __name__ == "__main__":
