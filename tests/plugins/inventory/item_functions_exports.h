@@ -25,6 +25,5 @@ inline constexpr const char* kStandInWeaponUse = "UseStandInWeapon";
 inline constexpr const char* kTestDescription = "Smells of pine.";
 inline constexpr int32_t kLoggedAnswer = 17;
 
-
 inline constexpr const char* kItemFunctionsLog = "ItemFunctionsLog";
 inline constexpr const char* kItemFunctionsClearLog = "ItemFunctionsClearLog";
