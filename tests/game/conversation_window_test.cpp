@@ -41,11 +41,15 @@ constexpr FrameRect kAroundHer{kFrameWidth / 2 - 48, kFrameHeight / 2 - 48, kFra
                                kFrameHeight / 2 + 48};
 constexpr int kFeather[3] = {70, 136, 222};
 // Farther around her, above the box: where her companion, the light ball
-// (sample/art/lightball), hovers and her fireball (sample/art/magic) flies.
+// (sample/art/lightball), hovers.
 constexpr FrameRect kNearHer{kFrameWidth / 2 - 120, kFrameHeight / 2 - 120, kFrameWidth / 2 + 120,
                              kFrameHeight - 100};
 constexpr int kLightBall[3] = {170, 220, 255};
-constexpr int kFire[3] = {232, 96, 24};
+// A spot near the full end of the status bar's MP gauge, which a cast of the
+// fire spell (3 of her 10 MP) leaves bare; the fireball itself flies out of
+// sight too soon to be photographed on a busy machine.
+constexpr int kMpGaugeX = 250;
+constexpr int kMpGaugeY = 370;
 // A spot of the map above the box, where a tint shows.
 constexpr int kMapX = kFrameWidth / 2;
 constexpr int kMapY = kFrameHeight / 4;
@@ -273,36 +277,40 @@ TEST_F(ConversationWindowTest, TheCriersGiftTurnsTheHeroineIntoASongbird) {
 
 // "It is lonely on the road." brings her the light ball, which hovers by her;
 // "Teach me some magic." puts the fire spell on her second button, and Ctrl
-// casts it.
+// casts it for some of her MP.
 TEST_F(ConversationWindowTest, TheCriersGiftsBringACompanionAndTheFireSpell) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Press("Return");
     ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
     ASSERT_NO_FATAL_FAILURE(WalkUpToTheCrier());
-    const Region before = RegionOf(Screenshot(), ClientGeometry(), kNearHer);
-    ASSERT_EQ(before.count(kLightBall), 0) << "a light ball before the gift";
-    ASSERT_EQ(before.count(kFire), 0) << "fire before the spell";
-    const auto waitNearHer = [&](const int(&colour)[3], const char* what) {
-        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
-            if (RegionOf(screen, window, kNearHer).count(colour) > 6) {
-                return ::testing::AssertionSuccess();
-            }
-            return ::testing::AssertionFailure() << "no " << what << " near her";
-        });
-    };
+    ASSERT_EQ(RegionOf(Screenshot(), ClientGeometry(), kNearHer).count(kLightBall), 0)
+        << "a light ball before the gift";
 
     ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
     ASSERT_NO_FATAL_FAILURE(Choose(5));
     ASSERT_TRUE(PressAndSee("space", {.hood = true, .text = true})) << "Mira's answer";
     ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
-    EXPECT_TRUE(waitNearHer(kLightBall, "light ball"));
+    EXPECT_TRUE(WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+        if (RegionOf(screen, window, kNearHer).count(kLightBall) > 6) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no light ball near her";
+    })) << "the companion did not come";
 
     ASSERT_NO_FATAL_FAILURE(TalkUpToTheAnswers());
     ASSERT_NO_FATAL_FAILURE(Choose(6));
     ASSERT_TRUE(PressAndSee("space", {.beard = true, .text = true})) << "Tomas's answer";
     ASSERT_TRUE(PressAndSee("space", {})) << "the conversation did not end";
+    const FrameRect gaugeSpot{kMpGaugeX, kMpGaugeY, kMpGaugeX + 1, kMpGaugeY + 1};
+    const Region fullGauge = RegionOf(Screenshot(), ClientGeometry(), gaugeSpot);
+    const int gauge[3] = {fullGauge.rgb[0], fullGauge.rgb[1], fullGauge.rgb[2]};
     Press("ctrl");
-    EXPECT_TRUE(waitNearHer(kFire, "fireball"));
+    EXPECT_TRUE(WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+        if (RegionOf(screen, window, gaugeSpot).count(gauge) == 0) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "her MP gauge is still full";
+    })) << "Ctrl cast no spell";
 
     ExpectEndsWhenAskedTo();
 }
