@@ -117,12 +117,12 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "rect 31"), kSteps);
     EXPECT_EQ(Program().shownMap, town);
     EXPECT_EQ(manager.ActiveMode(), play);
-    // The sample map's chest comes from a plug-in that does not exist yet:
-    // only the town crier and the player live, and the missing plug-in holds
-    // no reference.
+    // The sample map's chest is of a kind the standard plug-in does not make
+    // yet: only the town crier and the player live, and both plug-ins the map
+    // names are held.
     EXPECT_EQ(DumpObjects(*play), "30 TOWNSFOLKCLASS crier map 31\n31 PLAYERCLASS player map 0\n");
     EXPECT_EQ(DumpMaps(*play), std::to_string(town) + " town.map uses 1 layers 3\n");
-    EXPECT_EQ(DumpPlugins(*play), "Townsfolk.dll 1\n");
+    EXPECT_EQ(DumpPlugins(*play), "standard.dll 1\nTownsfolk.dll 1\n");
     ASSERT_NE(CurrentDrawLayers(), nullptr);
     EXPECT_EQ(CurrentDrawLayers()->TreeCount(), 4);
 }

@@ -1,0 +1,60 @@
+#include "plugins/standard/kind_record.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace velquin::standard {
+namespace {
+
+template <typename Function>
+void Bind(GameObject* object, const std::string& name, Function& handler, uint32_t& handle) {
+    const EngineServices& services = Services(object);
+    handler = reinterpret_cast<Function>(services.FindPluginFunction(name.c_str()));
+    handle = handler != nullptr ? services.AddName(name.c_str()) : 0;
+}
+
+uint32_t NameOrNone(const EngineServices& services, const char* text) {
+    return text != nullptr ? services.AddName(text) : 0;
+}
+
+}  // namespace
+
+void SetUpRecord(GameObject* object, const char* kind, const char* className,
+                 const char* instanceName) {
+    const std::string name(kind);
+    Bind(object, "Calc" + name, object->calc, object->calcName);
+    Bind(object, "Destroy" + name, object->destroy, object->destroyName);
+    Bind(object, "Message" + name, object->message, object->messageName);
+    const EngineServices& services = Services(object);
+    object->className = NameOrNone(services, className);
+    object->instanceName = NameOrNone(services, instanceName);
+}
+
+void TearDownRecord(GameObject* object) {
+    const EngineServices& services = Services(object);
+    for (uint32_t* name : {&object->className, &object->instanceName, &object->calcName,
+                           &object->destroyName, &object->messageName}) {
+        services.ReleaseName(*name);
+        *name = 0;
+    }
+    std::free(object->privateData);
+    object->privateData = nullptr;
+    object->privateSize = 0;
+}
+
+uint32_t NameParam(const GameObject* object, const CreateParam* params, size_t index) {
+    return NameOrNone(Services(object), ParamText(params, index));
+}
+
+void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,
+                 int32_t kind) {
+    const EngineServices& services = Services(object);
+    if (image == 0) {
+        return;
+    }
+    const int32_t sortX = x + services.GetImageWidth(image) / 2;
+    const int32_t sortY = y + services.GetImageHeight(image);
+    services.QueueSprites(1, &image, &x, &y, sortX, sortY, layer, kind, 0);
+}
+
+}  // namespace velquin::standard

@@ -1,0 +1,61 @@
+// What every kind of the standard plug-in shares: its record set up and torn
+// down the same way, its block trusted only at its own size, and its picture
+// queued at the map's sort point of its feet.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "plugins/include/create_params.h"
+#include "plugins/include/engine_services.h"
+#include "plugins/include/game_object.h"
+
+namespace velquin::standard {
+
+inline const EngineServices& Services(const GameObject* object) {
+    return *object->services;
+}
+
+// Binds the exports Calc<kind>, Destroy<kind> and Message<kind> by name, each
+// with its name handle; one this plug-in lacks stays empty and unnamed. The
+// class and instance names may be null: none.
+void SetUpRecord(GameObject* object, const char* kind, const char* className,
+                 const char* instanceName);
+
+// Releases the names the set-up took and frees the block.
+void TearDownRecord(GameObject* object);
+
+// A zeroed block of the kind's layout made the object's own; null when none
+// could be had.
+template <typename Block>
+Block* AllocateBlock(GameObject* object) {
+    auto* block = static_cast<Block*>(std::calloc(1, sizeof(Block)));
+    object->privateData = block;
+    object->privateSize = block != nullptr ? sizeof(Block) : 0;
+    return block;
+}
+
+// The object's block, only when it has the kind's size: a saved game can
+// bring a block of any size.
+template <typename Block>
+Block* BlockOf(GameObject* object) {
+    if (object->privateData == nullptr || object->privateSize != sizeof(Block)) {
+        return nullptr;
+    }
+    return static_cast<Block*>(object->privateData);
+}
+
+// Whether the object's map is the one shown: kinds that draw do nothing else.
+inline bool IsOnShownMap(const GameObject* object) {
+    return object->map == Services(object).GetCurrentMap();
+}
+
+// A text parameter as a name handle; 0 for a missing text.
+uint32_t NameParam(const GameObject* object, const CreateParam* params, size_t index);
+
+// Queues the image at (x, y) on the layer, sorted at the middle of its bottom
+// edge, with the draw kind.
+void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,
+                 int32_t kind);
+
+}  // namespace velquin::standard
