@@ -46,6 +46,15 @@ uint32_t NameParam(const GameObject* object, const CreateParam* params, size_t i
     return NameOrNone(Services(object), ParamText(params, index));
 }
 
+uint32_t AnimationParam(const GameObject* object, const CreateParam* params, size_t index) {
+    const char* file = ParamText(params, index);
+    return file != nullptr ? Services(object).CreateAnimation(file) : 0;
+}
+
+std::string PlacedName(const char* kind, int32_t x, int32_t y) {
+    return std::string(kind) + "-" + std::to_string(x) + "-" + std::to_string(y);
+}
+
 void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,
                  int32_t kind) {
     const EngineServices& services = Services(object);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "plugins/include/create_params.h"
 #include "plugins/include/engine_services.h"
@@ -52,6 +54,17 @@ inline bool IsOnShownMap(const GameObject* object) {
 
 // A text parameter as a name handle; 0 for a missing text.
 uint32_t NameParam(const GameObject* object, const CreateParam* params, size_t index);
+
+// A text parameter as an animation handle; 0 for a missing text.
+uint32_t AnimationParam(const GameObject* object, const CreateParam* params, size_t index);
+
+// The instance name of a kind placed at (x, y): "<kind>-<x>-<y>".
+std::string PlacedName(const char* kind, int32_t x, int32_t y);
+
+// Whether a message is the one named; a null message is none.
+inline bool IsMessage(const char* message, const char* name) {
+    return message != nullptr && std::strcmp(message, name) == 0;
+}
 
 // Queues the image at (x, y) on the layer, sorted at the middle of its bottom
 // edge, with the draw kind.
