@@ -189,5 +189,54 @@ TEST_F(ChestTest, ThreeKeyChestsOpenedInTurnLeaveOneSmallKeyAndNoThirds) {
     EXPECT_TRUE(Notices().empty());
 }
 
+TEST_F(ChestTest, ThePoetryIsTakenOnce) {
+    UseStandInInventory();
+    const uint32_t chest = CreateChest("TakenPoetry", "", 1);
+    EXPECT_EQ(Talk(chest), 0);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"You take the poetry."});
+    services().CloseNotices();
+    Talk(chest);
+    EXPECT_EQ(LootRecord::items, (std::map<std::string, int32_t>{{"Poetry", 1}}));
+    EXPECT_TRUE(Notices().empty());
+}
+
+// Once the basket is back, the chest gives its own contents as any chest.
+TEST_F(ChestTest, TheBasketChestGivesTheBasketOnceThenItsContents) {
+    UseStandInInventory();
+    const uint32_t chest = CreateChest("BasketChest", "Apple", 2);
+    EXPECT_EQ(Talk(chest), 0);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"Found your basket and invisible potion."});
+    EXPECT_TRUE(services().GetBoolVariable(0, "GotBasketBack"));
+    const std::map<std::string, int32_t> basket = {
+        {"Basket", 1}, {"Cakes", 1}, {"Tea Leaves", 1}, {"Grapes", 1}, {"Invisible Potion", 1}};
+    EXPECT_EQ(LootRecord::items, basket);
+
+    services().CloseNotices();
+    Talk(chest);
+    EXPECT_EQ(LootRecord::items, basket) << "the chest was opened with the basket";
+    Talk(CreateChest("BasketChest", "Apple", 2, 400, 300));
+    EXPECT_EQ(LootRecord::items, basket);
+    EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(ChestTest, TheJaguarChestIsLockedUntilUnlockedAndThenTakesTheKey) {
+    UseStandInInventory();
+    const uint32_t chest = CreateChest("JaguarChest", "", 1);
+    EXPECT_EQ(Talk(chest), 0);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"It's locked."});
+    EXPECT_EQ(ChestState("JaguarChest"), 0);
+
+    LootRecord::items["Small Key"] = 1;
+    services().DeclareBoolVariable(0, "JaguarChestUnlocked", 1);
+    services().CloseNotices();
+    Talk(chest);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"You received the Shield of Coronus."});
+    EXPECT_EQ(LootRecord::items, (std::map<std::string, int32_t>{{"Shield of Coronus", 1}}));
+    EXPECT_EQ(ChestState("JaguarChest"), 1);
+    const int32_t node = services().GetIntVariable(0, "HermitNode");
+    EXPECT_GE(node, 0);
+    EXPECT_LT(node, 6);
+}
+
 }  // namespace
 }  // namespace velquin::testing
