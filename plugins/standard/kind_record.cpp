@@ -1,7 +1,10 @@
 #include "plugins/standard/kind_record.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
+
+#include "plugins/include/messages.h"
 
 namespace velquin::standard {
 namespace {
@@ -64,6 +67,29 @@ void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y,
     const int32_t sortX = x + services.GetImageWidth(image) / 2;
     const int32_t sortY = y + services.GetImageHeight(image);
     services.QueueSprites(1, &image, &x, &y, sortX, sortY, layer, kind, 0);
+}
+
+PlayerData* PlayerBlockOf(const GameObject* asker, uint32_t other) {
+    const EngineServices& services = Services(asker);
+    const char* className = services.GetObjectClassName(other);
+    if (className == nullptr || std::strcmp(className, msg::kPlayerClass) != 0) {
+        return nullptr;
+    }
+    GameObject* player = services.GetGameObject(other);
+    if (player == nullptr || player->privateData == nullptr ||
+        player->privateSize != sizeof(PlayerData)) {
+        return nullptr;
+    }
+    return static_cast<PlayerData*>(player->privateData);
+}
+
+void PlayPickUpSound(const GameObject* object) {
+    Services(object).PlaySoundEffect("sounds\\objpick.wav", 0);
+}
+
+void GiveItems(const GameObject* giver, const PlayerData& taker, const char* item, int32_t count) {
+    PlayPickUpSound(giver);
+    Services(giver).AddInventoryItem(taker.inventory, item, count);
 }
 
 }  // namespace velquin::standard

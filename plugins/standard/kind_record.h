@@ -11,6 +11,7 @@
 #include "plugins/include/create_params.h"
 #include "plugins/include/engine_services.h"
 #include "plugins/include/game_object.h"
+#include "plugins/include/player_data.h"
 
 namespace velquin::standard {
 
@@ -70,5 +71,16 @@ inline bool IsMessage(const char* message, const char* name) {
 // edge, with the draw kind.
 void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,
                  int32_t kind);
+
+// The other object's block as a player's, only when the object is of the
+// player class and its block is a whole PlayerData: a follower shares the
+// class with a smaller block, and a script's scene object can talk too.
+PlayerData* PlayerBlockOf(const GameObject* asker, uint32_t other);
+
+// The sound of something picked up.
+void PlayPickUpSound(const GameObject* object);
+
+// The pick-up sound and `count` of the item into the player's inventory.
+void GiveItems(const GameObject* giver, const PlayerData& taker, const char* item, int32_t count);
 
 }  // namespace velquin::standard

@@ -2,6 +2,7 @@
 // by her stance and attack tables, behind her, in front of her or split
 // between the two; never in bird form, without her weapon sprites or with an
 // item that is no spear or shuriken, nor from outside the tables.
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <set>
@@ -170,7 +171,10 @@ TEST_P(DisarmedTest, NoWeaponIsDrawn) {
     GetParam().change(Data());
     WorldStep();
     WorldStep();
-    EXPECT_TRUE(TakeSprites().empty());
+    // Nothing on her layer; the sample town's chest draws on its layer 0.
+    const std::vector<QueuedSprite> sprites = TakeSprites();
+    EXPECT_TRUE(std::none_of(sprites.begin(), sprites.end(),
+                             [](const QueuedSprite& sprite) { return sprite.layer == kHerLayer; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(

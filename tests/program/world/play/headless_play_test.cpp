@@ -71,8 +71,13 @@ std::string DumpObjects(const PlayMode& play) {
     const NameTable& names = *play.Tables().names;
     for (uint32_t handle = 1; handle < objects.Capacity(); ++handle) {
         if (const GameObject* record = objects.Get(handle)) {
-            dump << handle << " " << names.TextOf(record->className) << " "
-                 << names.TextOf(record->instanceName) << " map " << record->map << "\n";
+            // Kinds without a class or instance name have none to show.
+            const auto text = [&names](uint32_t name) {
+                const char* found = names.TextOf(name);
+                return found != nullptr ? found : "-";
+            };
+            dump << handle << " " << text(record->className) << " " << text(record->instanceName)
+                 << " map " << record->map << "\n";
         }
     }
     return dump.str();
@@ -117,10 +122,10 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "rect 31"), kSteps);
     EXPECT_EQ(Program().shownMap, town);
     EXPECT_EQ(manager.ActiveMode(), play);
-    // The sample map's chest is of a kind the standard plug-in does not make
-    // yet: only the town crier and the player live, and both plug-ins the map
-    // names are held.
-    EXPECT_EQ(DumpObjects(*play), "30 TOWNSFOLKCLASS crier map 31\n31 PLAYERCLASS player map 0\n");
+    // The town crier, the sample map's chest (a kind without names) and the
+    // player live, and both plug-ins the map names are held.
+    EXPECT_EQ(DumpObjects(*play),
+              "29 TOWNSFOLKCLASS crier map 31\n30 - - map 31\n31 PLAYERCLASS player map 0\n");
     EXPECT_EQ(DumpMaps(*play), std::to_string(town) + " town.map uses 1 layers 3\n");
     EXPECT_EQ(DumpPlugins(*play), "standard.dll 1\nTownsfolk.dll 1\n");
     ASSERT_NE(CurrentDrawLayers(), nullptr);
