@@ -122,10 +122,22 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "rect 31"), kSteps);
     EXPECT_EQ(Program().shownMap, town);
     EXPECT_EQ(manager.ActiveMode(), play);
-    // The town crier, the sample map's chest (a kind without names) and the
-    // player live, and both plug-ins the map names are held.
+    // Every object of the sample map lives after a thousand steps, with the
+    // class and instance names its kind gives (chests, loot and bookcases
+    // have none), from the map's last object to its first: the square's
+    // sparkle, the old oak that reads like a bookcase, the garden door, the
+    // bush, the dropped gold, the gold chest, the crier and the old chest;
+    // then the player. Both plug-ins the map names are held.
     EXPECT_EQ(DumpObjects(*play),
-              "29 TOWNSFOLKCLASS crier map 31\n30 - - map 31\n31 PLAYERCLASS player map 0\n");
+              "23 AnimObject sparkle\\sparkle.npx map 31\n"
+              "24 - - map 31\n"
+              "25 Door Door-440-64 map 31\n"
+              "26 Bush Bush-200-196 map 31\n"
+              "27 - - map 31\n"
+              "28 - - map 31\n"
+              "29 TOWNSFOLKCLASS crier map 31\n"
+              "30 - - map 31\n"
+              "31 PLAYERCLASS player map 0\n");
     EXPECT_EQ(DumpMaps(*play), std::to_string(town) + " town.map uses 1 layers 3\n");
     EXPECT_EQ(DumpPlugins(*play), "standard.dll 1\nTownsfolk.dll 1\n");
     ASSERT_NE(CurrentDrawLayers(), nullptr);
