@@ -4,8 +4,10 @@
 // of the kind, in the order of its declaration (see plugin_info.h). An integer
 // property is read from its slot as int32_t, a text property as the address of
 // a zero-ended string. The spawner pads the array with zeros to the declared
-// count. The array and its texts belong to the creator: a kind reads them
-// during Create and copies what it keeps.
+// count, and makes no object from a map entry that stores a text where a number
+// is declared or the reverse; a kind that declares nothing gets the values as
+// the map stores them. The array and its texts belong to the creator: a kind
+// reads them during Create and copies what it keeps.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,11 @@
 #include "program/world/maps/map_spawner.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
+#include "os/system/debug_log.h"
+#include "plugins/include/plugin_info.h"
 #include "program/world/maps/map.h"
 #include "program/world/objects/game_object_table.h"
 #include "program/world/objects/plugin_registry.h"
@@ -22,9 +26,34 @@ CreateParam PropertyParam(const MapProperty& property) {
     }
 }
 
-uint32_t DeclaredCount(const PluginRegistry& plugins, const char* createName) {
-    const KindInfo* kind = plugins.FindKind(createName);
-    return kind != nullptr ? kind->propertyCount : 0;
+// What a stored property holds, as a kind would read it: a number, a text, or
+// nothing at all (a type that carries no value).
+const char* StoredAs(int32_t mapType) {
+    switch (mapType) {
+        case kMapPropertyInteger:
+        case kMapPropertyRaw:
+            return "a number";
+        case kMapPropertyString:
+            return "a text";
+        default:
+            return nullptr;
+    }
+}
+
+const char* DeclaredAs(uint32_t kindType) {
+    switch (kindType) {
+        case kPropertyInteger:
+            return "a number";
+        case kPropertyText:
+            return "a text";
+        default:
+            return nullptr;
+    }
+}
+
+std::string DeclaredName(const KindInfo& kind, size_t index) {
+    const char* name = kind.propertyNames != nullptr ? kind.propertyNames[index] : nullptr;
+    return name != nullptr ? name : "";
 }
 
 }  // namespace
@@ -36,13 +65,39 @@ std::vector<CreateParam> BuildCreateParams(const MapObjectEntry& entry, uint32_t
     return params;
 }
 
+std::string DeclarationMismatch(const MapObjectEntry& entry, const KindInfo* kind) {
+    if (kind == nullptr || kind->propertyTypes == nullptr) {
+        return {};
+    }
+    const size_t checked = std::min<size_t>(entry.properties.size(), kind->propertyCount);
+    for (size_t i = 0; i < checked; ++i) {
+        const char* stored = StoredAs(entry.properties[i].type);
+        const char* declared = DeclaredAs(kind->propertyTypes[i]);
+        if (stored != nullptr && declared != nullptr && std::string_view(stored) != declared) {
+            return "property " + std::to_string(i + 1) + " \"" + DeclaredName(*kind, i) + "\" is " +
+                   stored + " where the kind declares " + declared;
+        }
+    }
+    return {};
+}
+
 void SpawnMapObjects(GameObjectTable& objects, const PluginRegistry& plugins, const Map& map,
-                     uint32_t handle) {
+                     const std::string& mapName, uint32_t handle) {
     for (int layer = 0; layer < map.LayerCount(); ++layer) {
-        for (const MapObjectEntry& entry : map.Layer(layer).objects) {
+        const std::vector<MapObjectEntry>& entries = map.Layer(layer).objects;
+        for (size_t index = 0; index < entries.size(); ++index) {
+            const MapObjectEntry& entry = entries[index];
             const char* createName = entry.createName.c_str();
+            const KindInfo* kind = plugins.FindKind(createName);
+            const std::string mismatch = DeclarationMismatch(entry, kind);
+            if (!mismatch.empty()) {
+                os::DebugLog("%s: layer %d object %zu (%s \"%s\") is not made: %s", mapName.c_str(),
+                             layer, index + 1, createName, entry.instanceName.c_str(),
+                             mismatch.c_str());
+                continue;
+            }
             const std::vector<CreateParam> params =
-                BuildCreateParams(entry, DeclaredCount(plugins, createName));
+                BuildCreateParams(entry, kind != nullptr ? kind->propertyCount : 0);
             objects.Create(createName, params.data(), handle);
         }
     }

@@ -309,8 +309,8 @@ void PlayMode::ReleaseMapPlugins(uint32_t map) {
 
 void PlayMode::SpawnMapObjects(uint32_t map) {
     Context context(*this);
-    if (const Map* found = maps_->MapOf(map)) {
-        velquin::SpawnMapObjects(*objects_, LoadedPlugins(), *found, map);
+    if (const MapHolder* found = maps_->Get(map)) {
+        velquin::SpawnMapObjects(*objects_, LoadedPlugins(), found->map, found->fileName, map);
     }
 }
 

@@ -146,6 +146,19 @@ VELQUIN_EXPORT void CreateStatusProbe(GameObject* object, const velquin::CreateP
     Note("create", object, [object] { return "status " + std::to_string(object->privateSize); });
 }
 
+VELQUIN_EXPORT void CreateLooseProbe(GameObject* object, const velquin::CreateParam* params) {
+    SetUp(object, "PROBECLASS", "loose", 0);
+    const char* layout = velquin::ParamText(params, 0);
+    Note("create", object, [params, layout] {
+        std::string line = "loose";
+        for (size_t i = 0; layout != nullptr && layout[i] != '\0'; ++i) {
+            line += " " + (layout[i] == 't' ? TextOrNull(velquin::ParamText(params, i + 1))
+                                            : std::to_string(velquin::ParamInt(params, i + 1)));
+        }
+        return line;
+    });
+}
+
 VELQUIN_EXPORT void CalcTester(GameObject* object) {
     Note("calc", object);
     if (!WantsRect(object)) {

@@ -8,7 +8,9 @@
 // "COLLISIONRECT" and tests it in its Calc. "CreateStatusProbe" declares
 // Class (text), Size (integer) and Strength (integer): an object of that class
 // with a zero-filled block of Size bytes (at least 12) that answers "GET_STR"
-// with Strength.
+// with Strength. "CreateLooseProbe" declares nothing: its first value is a
+// text whose letters tell how to read the values after it ('t' a text, any
+// other an integer), and it logs them.
 //
 // Every call is logged, one line each: "create <handle> <kind> ...",
 // "rect <handle>", "message <handle> <name> <value>", "calc <handle>",
