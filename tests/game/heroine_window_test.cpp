@@ -22,6 +22,17 @@ struct Area {
     int left, top, right, bottom;
 };
 constexpr Area kScenery = {16, 64, 200, 160};
+// The sample town's bush at her left as she starts, and the gold chest behind
+// it, as a strike and a talk change them (sample/art/doors, sample/art/loot):
+// a leaf green of the standing bush, the lid's light wood of the closed chest
+// and a darker wood that the open chest shows too. The view keeps her at its
+// centre, so their places are taken from hers.
+constexpr int kBushLeaf[3] = {72, 160, 60};
+constexpr int kClosedLid[3] = {196, 140, 84};
+constexpr int kChestWood[3] = {118, 74, 38};
+constexpr Area kAtHerLeft = {kFrameWidth / 2 - 72, kFrameHeight / 2 - 24, kFrameWidth / 2 - 18,
+                             kFrameHeight / 2 + 44};
+
 // The heroine at the view's centre with room for a blow of hers either side.
 constexpr Area kHerPlace = {kFrameWidth / 2 - 40, kFrameHeight / 2 - 42, kFrameWidth / 2 + 40,
                             kFrameHeight / 2 + 40};
@@ -88,6 +99,19 @@ bool SamePose(const std::vector<int>& a, const std::vector<int>& b) {
     return true;
 }
 
+int CountOf(const std::vector<int>& pixels, const int (&colour)[3]) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const unsigned char pixel[3] = {static_cast<unsigned char>(pixels[i]),
+                                        static_cast<unsigned char>(pixels[i + 1]),
+                                        static_cast<unsigned char>(pixels[i + 2])};
+        if (NearColour(pixel, colour)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 bool LikeOneOf(const std::vector<int>& picture, const std::vector<std::vector<int>>& pictures) {
     for (const std::vector<int>& other : pictures) {
         if (SamePose(picture, other)) {
@@ -124,6 +148,24 @@ class HeroineWindowTest : public GameWindowTest {
                        << "the scenery differs by " << difference << " a channel";
             }
             return ::testing::AssertionSuccess();
+        });
+    }
+
+    // The pixels of the colour in the area, as the screen shows it now.
+    int CountAt(const Area& area, const int (&colour)[3]) {
+        const std::vector<int> pixels = PixelsOf(Screenshot(), ClientGeometry(), area, 1);
+        return CountOf(pixels, colour);
+    }
+
+    // Waits until the area's pixels of the colour are counted as `accepts`
+    // takes them.
+    template <typename Accept>
+    ::testing::AssertionResult WaitForCount(const Area& area, const int (&colour)[3],
+                                            Accept accepts) {
+        return WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+            const int count = CountOf(PixelsOf(screen, window, area, 1), colour);
+            return accepts(count) ? ::testing::AssertionSuccess()
+                                  : ::testing::AssertionFailure() << count << " such pixels";
         });
     }
 
@@ -208,6 +250,45 @@ TEST_F(HeroineWindowTest, SpaceWithNobodyInFrontMakesHerStrikeAndStandAgain) {
         return LikeOneOf(place, standing) ? ::testing::AssertionSuccess()
                                           : ::testing::AssertionFailure() << "she does not stand";
     }));
+
+    ExpectEndsWhenAskedTo();
+}
+
+// The bush at her left falls to her strike; behind it the gold chest opens
+// when she walks up to it and talks.
+TEST_F(HeroineWindowTest, SheCutsTheBushAtHerLeftAndOpensTheChestBehindIt) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Press("Return");
+    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+    ASSERT_TRUE(WaitForCount(kAtHerLeft, kBushLeaf, [](int count) { return count > 40; }))
+        << "no bush at her left";
+
+    // Left turns her to the bush, which stands in her way; Space strikes it.
+    Press("Left");
+    Press("space");
+    EXPECT_TRUE(WaitForCount(kAtHerLeft, kBushLeaf, [](int count) { return count == 0; }))
+        << "the bush still stands";
+
+    // Left held: she walks on where the bush stood until the chest stops her.
+    X("xdotool keydown Left");
+    int last = -1;
+    const ::testing::AssertionResult atTheChest =
+        WaitForCount(kAtHerLeft, kClosedLid, [&](int count) {
+            const bool still = count > 40 && count == last;
+            last = count;
+            return still;
+        });
+    X("xdotool keyup Left");
+    ASSERT_TRUE(atTheChest) << "she did not walk up to the chest";
+
+    Press("space");
+    EXPECT_TRUE(WaitForScreen([&](const RgbPicture& screen, const Geometry& window) {
+        const std::vector<int> left = PixelsOf(screen, window, kAtHerLeft, 1);
+        if (CountOf(left, kClosedLid) == 0 && CountOf(left, kChestWood) > 20) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << CountOf(left, kClosedLid) << " pixels of the lid";
+    })) << "the chest did not open";
 
     ExpectEndsWhenAskedTo();
 }
