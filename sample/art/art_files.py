@@ -1,5 +1,5 @@
-"""What the sample's art generators share: the PNG writer and their command
-line, "[OUTPUT_DIR] [--preview SHEET.png]"."""
+"""What the sample's art generators share: the PNG writer, the files of
+their frames and their command line, "[OUTPUT_DIR] [--preview SHEET.png]"."""
 
 import os
 import struct
@@ -19,6 +19,23 @@ def png(rows):
     raw = b"".join(b"\x00" + row for row in rows)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_png(path, rows):
+    with open(path, "wb") as f:
+        f.write(png(rows))
+
+
+def write_frames(out, frames):
+    """Writes each (file stem, sequence name, frame canvases) set as
+    "STEM_NAMEINDEX.png" in out; the paths written, in order."""
+    written = []
+    for stem, name, pictures in frames:
+        for index, canvas in enumerate(pictures):
+            path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
+            write_png(path, canvas.rows())
+            written.append(path)
+    return written
 
 
 def command_line(argv, script):

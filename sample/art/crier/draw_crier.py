@@ -213,8 +213,7 @@ def main(argv):
     for name, canvases in sequences():
         for index, canvas in enumerate(canvases):
             path = os.path.join(out, "crier_%s%d.png" % (name, index))
-            with open(path, "wb") as f:
-                f.write(art_files.png(canvas.cut(0, 0, FRAME_W, FRAME_H)))
+            art_files.write_png(path, canvas.cut(0, 0, FRAME_W, FRAME_H))
             written.append(path)
     art_files.write_preview(written, preview, "8x", "400%")
 

@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+from art_canvas import Canvas  # noqa: E402
 
 STONE = [(150, 146, 140), (120, 116, 112), (92, 88, 86)]
 WOOD = [(166, 112, 64), (136, 88, 48), (104, 64, 34)]
@@ -29,37 +30,6 @@ IRON = (70, 70, 78)
 DARK = (34, 26, 22)
 LEAF = [(120, 200, 90), (72, 160, 60), (40, 118, 44), (26, 84, 34)]
 STUMP = [(140, 100, 60), (104, 72, 40)]
-
-
-class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [[None] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def rect(self, left, top, right, bottom, colour):
-        for y in range(top, bottom):
-            for x in range(left, right):
-                self.put(x, y, colour)
-
-    def disc(self, cx, cy, r, colour):
-        for y in range(self.height):
-            for x in range(self.width):
-                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
-                    self.pixels[y][x] = colour
-
-    def rows(self):
-        out = []
-        for row in self.pixels:
-            data = bytearray()
-            for colour in row:
-                data += bytes(colour) + b"\xff" if colour else b"\x00\x00\x00\x00"
-            out.append(bytes(data))
-        return out
 
 
 # --- Door -----------------------------------------------------------------
@@ -153,13 +123,7 @@ def frames():
 
 def main(argv):
     out, preview = art_files.command_line(argv, __file__)
-    written = []
-    for stem, name, pictures in frames():
-        for index, canvas in enumerate(pictures):
-            path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
-            with open(path, "wb") as f:
-                f.write(art_files.png(canvas.rows()))
-            written.append(path)
+    written = art_files.write_frames(out, frames())
     art_files.write_preview(written, preview, "9x1", "300%")
 
 

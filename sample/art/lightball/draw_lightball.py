@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+from art_canvas import mix, rgba_rows  # noqa: E402
 
 SIZE = 16
 GLOW_SIZE = 24
@@ -32,11 +33,6 @@ AHEAD = {"down": (0, 1), "right": (1, 0), "up": (0, -1), "left": (-1, 0)}
 CORE = (255, 255, 240)
 LIGHT = (170, 220, 255)
 RIM = (70, 120, 220)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
 def shade(distance, radius):
@@ -118,12 +114,6 @@ def walk_frame(facing, frame):
     return picture
 
 
-def rgba_rows(picture):
-    """The picture's rows as RGBA bytes; None pixels are transparent."""
-    return [b"".join(bytes(pixel + (255,)) if pixel else b"\x00\x00\x00\x00" for pixel in row)
-            for row in picture]
-
-
 def main(argv):
     out, _ = art_files.command_line(argv[1:], __file__)
     pictures = {}
@@ -137,8 +127,7 @@ def main(argv):
     for frame in range(2):
         pictures["lightball-stand_glow%d" % frame] = glow_frame(frame)
     for name, picture in pictures.items():
-        with open(os.path.join(out, name + ".png"), "wb") as file:
-            file.write(art_files.png(rgba_rows(picture)))
+        art_files.write_png(os.path.join(out, name + ".png"), rgba_rows(picture))
     return 0
 
 

@@ -20,6 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+import art_canvas  # noqa: E402
 
 SIZE = 32
 WOOD = [(196, 140, 84), (160, 104, 56), (118, 74, 38), (80, 48, 24)]
@@ -31,34 +32,15 @@ PEACH = [(255, 214, 170), (250, 160, 110), (226, 104, 80), (70, 130, 50)]
 SHADOW = (40, 60, 36)
 
 
-class Canvas:
+class Canvas(art_canvas.Canvas):
     def __init__(self):
-        self.pixels = [[None] * SIZE for _ in range(SIZE)]
-
-    def put(self, x, y, colour):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < SIZE and 0 <= y < SIZE:
-            self.pixels[y][x] = colour
-
-    def rect(self, left, top, right, bottom, colour):
-        for y in range(top, bottom):
-            for x in range(left, right):
-                self.put(x, y, colour)
+        super().__init__(SIZE, SIZE)
 
     def ellipse(self, cx, cy, rx, ry, colour):
         for y in range(SIZE):
             for x in range(SIZE):
                 if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1:
                     self.pixels[y][x] = colour
-
-    def rows(self):
-        out = []
-        for row in self.pixels:
-            data = bytearray()
-            for colour in row:
-                data += bytes(colour) + b"\xff" if colour else b"\x00\x00\x00\x00"
-            out.append(bytes(data))
-        return out
 
 
 # --- The chest ------------------------------------------------------------
@@ -194,13 +176,7 @@ def frames():
 
 def main(argv):
     out, preview = art_files.command_line(argv, __file__)
-    written = []
-    for stem, name, pictures in frames():
-        for index, canvas in enumerate(pictures):
-            path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
-            with open(path, "wb") as f:
-                f.write(art_files.png(canvas.rows()))
-            written.append(path)
+    written = art_files.write_frames(out, frames())
     art_files.write_preview(written, preview, "6x", "400%")
 
 

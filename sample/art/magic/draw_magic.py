@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+import art_canvas  # noqa: E402
 
 FACINGS = ("down", "right", "up", "left")
 # The way each facing flies, in picture coordinates (y grows downwards).
@@ -31,22 +32,7 @@ DAZE = [(255, 250, 200), (250, 220, 90), (200, 130, 230), (120, 70, 170)]
 ICE = [(240, 252, 255), (190, 232, 252), (128, 196, 240), (70, 140, 210), (40, 90, 160)]
 
 
-class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [[None] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def disc(self, cx, cy, r, colour):
-        for y in range(self.height):
-            for x in range(self.width):
-                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
-                    self.pixels[y][x] = colour
-
+class Canvas(art_canvas.Canvas):
     def ring(self, cx, cy, r0, r1, colour):
         for y in range(self.height):
             for x in range(self.width):
@@ -65,15 +51,6 @@ class Canvas:
         for i in range(steps + 1):
             t = i / steps
             self.put(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, colour)
-
-    def rows(self):
-        out = []
-        for row in self.pixels:
-            data = bytearray()
-            for colour in row:
-                data += bytes(colour) + b"\xff" if colour else b"\x00\x00\x00\x00"
-            out.append(bytes(data))
-        return out
 
 
 def inside(points, x, y):
@@ -195,10 +172,7 @@ def frames():
 
 def main(argv):
     out, _ = art_files.command_line(argv, __file__)
-    for stem, name, pictures in frames():
-        for index, canvas in enumerate(pictures):
-            with open(os.path.join(out, "%s_%s%d.png" % (stem, name, index)), "wb") as f:
-                f.write(art_files.png(canvas.rows()))
+    art_files.write_frames(out, frames())
 
 
 if __name__ == "__main__":

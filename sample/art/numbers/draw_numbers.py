@@ -25,6 +25,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+import art_canvas  # noqa: E402
+from art_canvas import mix  # noqa: E402
 
 DIGIT_W, DIGIT_H = 8, 12
 # The seven strokes of each digit: top, upper right, lower right, bottom,
@@ -42,16 +44,7 @@ INKS = {
 FACINGS = ("down", "right", "up", "left")
 
 
-class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [[None] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
+class Canvas(art_canvas.Canvas):
     def block(self, x0, y0, x1, y1, colour):
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
@@ -68,19 +61,6 @@ class Canvas:
                     if 0 <= nx < self.width and 0 <= ny < self.height and \
                             self.pixels[ny][nx] is None:
                         self.pixels[ny][nx] = colour
-
-    def rows(self):
-        out = []
-        for row in self.pixels:
-            data = bytearray()
-            for colour in row:
-                data += bytes(colour) + b"\xff" if colour else b"\x00\x00\x00\x00"
-            out.append(bytes(data))
-        return out
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
 def digit_frame(digit, ink, thickness):
@@ -165,13 +145,7 @@ def frames():
 
 def main(argv):
     out, preview = art_files.command_line(argv, __file__)
-    written = []
-    for stem, name, pictures in frames():
-        for index, canvas in enumerate(pictures):
-            path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
-            with open(path, "wb") as f:
-                f.write(art_files.png(canvas.rows()))
-            written.append(path)
+    written = art_files.write_frames(out, frames())
     art_files.write_preview(written, preview, "10x", "400%")
 
 

@@ -1040,9 +1040,7 @@ def main(argv):
             width, height = picture_size(set_offset)
             for index, canvas in enumerate(canvases):
                 path = os.path.join(out, "%s_%s%d.png" % (stem, name, index))
-                rows = canvas.cut(set_offset[0], set_offset[1], width, height)
-                with open(path, "wb") as f:
-                    f.write(art_files.png(rows))
+                art_files.write_png(path, canvas.cut(set_offset[0], set_offset[1], width, height))
                 written.append(path)
     art_files.write_preview(written, preview, "8x", "300%")
 

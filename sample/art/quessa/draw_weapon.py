@@ -159,8 +159,7 @@ def main(argv):
     for name, frames in sequences():
         for index, canvas in enumerate(frames):
             path = os.path.join(out, "quessa-weapon_%s%d.png" % (name, index))
-            with open(path, "wb") as f:
-                f.write(art_files.png(canvas.cut(0, 0, SIZE, SIZE)))
+            art_files.write_png(path, canvas.cut(0, 0, SIZE, SIZE))
 
 
 if __name__ == "__main__":

@@ -201,8 +201,7 @@ SETS = [
 
 
 def write(path, rows, written):
-    with open(path, "wb") as f:
-        f.write(art_files.png(rows))
+    art_files.write_png(path, rows)
     written.append(path)
 
 
