@@ -10,6 +10,9 @@
 #include "plugins/include/messages.h"
 #include "plugins/include/player_data.h"
 #include "program/platform/modes/mode_manager.h"
+#include "program/world/animations/animation_table.h"
+#include "program/world/tables/name_table.h"
+#include "program/world/tables/world_tables.h"
 #include "tests/plugins/player/player_scene.h"
 
 namespace velquin::testing {
@@ -23,9 +26,21 @@ class TownThingsTest : public PlayerSceneTest {
     void SetUp() override {
         PlayerSceneTest::SetUp();
         OpenPlayWithHeroine();
-        PutHeroineOn("town.map", kStartX, kStartY, 0);
+        WorldStep();
+        baseline_ = Sizes();
+        town_ = PutHeroineOn("town.map", kStartX, kStartY, 0);
         HeroineObject()->map = 0;
         WorldStep();
+    }
+
+    struct TableSizes {
+        uint32_t names;
+        uint32_t animations;
+        bool operator==(const TableSizes&) const = default;
+    };
+    TableSizes Sizes() const {
+        const WorldTables& tables = play_->Tables();
+        return {tables.names->LiveCount(), tables.animations->LiveCount()};
     }
 
     // Steps until `done` holds, at most `limit` steps; whether it came.
@@ -54,6 +69,9 @@ class TownThingsTest : public PlayerSceneTest {
         Release(key);
         WorldSteps(2);
     }
+
+    TableSizes baseline_{};
+    uint32_t town_ = 0;
 
     static uint32_t Find(const char* className, const char* instanceName) {
         uint32_t* found = services().FindObjects(className, instanceName);
@@ -90,6 +108,17 @@ TEST_F(TownThingsTest, TheOldOakAtHerRightCanBeRead) {
     Press(key::kSpace);
     EXPECT_NE(manager_->ActiveMode(), before) << "no text over the play";
     EXPECT_NE(Data().state, player_state::kAttack);
+}
+
+// The town's objects gone, every name and animation they took is given back.
+TEST_F(TownThingsTest, RemovingTheTownsObjectsLeavesTheTablesAsBeforeTheTown) {
+    WorldSteps(30);
+    ASSERT_NE(Sizes(), baseline_);
+    play_->RemoveMapObjects(town_);
+    WorldStep();
+    const TableSizes after = Sizes();
+    EXPECT_EQ(after.names, baseline_.names);
+    EXPECT_EQ(after.animations, baseline_.animations);
 }
 
 }  // namespace
