@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "program/world/objects/plugin_registry.h"
 #include "tests/plugins/inventory/item_functions_log.h"
 #include "tests/plugins/player/player_scene.h"
+#include "tests/plugins/queued_sprites.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {
@@ -31,33 +31,6 @@ inline uint32_t ArmHeroine(PlayerData& data, const char* item, int32_t count) {
     return data.firstButtonItem;
 }
 
-// One call of QueueSprites ("whole"), QueueSpritesTop ("top") or
-// QueueSpritesBottom ("bottom") for one sprite; `rows` is 0 for "whole".
-struct QueuedSprite {
-    std::string call;
-    uint32_t image = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t sortX = 0;
-    int32_t sortY = 0;
-    int32_t layer = 0;
-    int32_t kind = 0;
-    int32_t rows = 0;
-
-    bool operator==(const QueuedSprite&) const = default;
-};
-
-inline void PrintTo(const QueuedSprite& sprite, std::ostream* out) {
-    *out << sprite.call << " image " << sprite.image << " at " << sprite.x << "," << sprite.y
-         << " sorted " << sprite.sortX << "," << sprite.sortY << " layer " << sprite.layer
-         << " kind " << sprite.kind << " rows " << sprite.rows;
-}
-
-struct SpriteRecord {
-    static inline std::vector<QueuedSprite> calls;
-    static inline EngineServices original{};
-};
-
 class HeroineWeaponsTest : public PlayerSceneTest {
   protected:
     static constexpr float kHerX = 200;
@@ -65,11 +38,7 @@ class HeroineWeaponsTest : public PlayerSceneTest {
     static constexpr int32_t kHerLayer = 1;
 
     void TearDown() override {
-        if (recording_) {
-            GetEngineServices() = SpriteRecord::original;
-            recording_ = false;
-        }
-        SpriteRecord::calls.clear();
+        sprites_.Stop();
         PlayerSceneTest::TearDown();
         for (const std::filesystem::path& written : written_) {
             std::filesystem::remove(written);
@@ -91,50 +60,10 @@ class HeroineWeaponsTest : public PlayerSceneTest {
 
     // From now on the single-sprite queue calls are written down and passed
     // on to the draw layers.
-    void RecordSprites() {
-        EngineServices& table = GetEngineServices();
-        if (!recording_) {
-            SpriteRecord::original = table;
-            recording_ = true;
-        }
-        table.QueueSprites = [](int32_t count, const uint32_t* images, const int32_t* xs,
-                                const int32_t* ys, int32_t sortX, int32_t sortY, int32_t layer,
-                                int32_t kind, int32_t extra) {
-            for (int32_t i = 0; i < count; ++i) {
-                SpriteRecord::calls.push_back(
-                    {"whole", images[i], xs[i], ys[i], sortX, sortY, layer, kind, 0});
-            }
-            SpriteRecord::original.QueueSprites(count, images, xs, ys, sortX, sortY, layer, kind,
-                                                extra);
-        };
-        table.QueueSpritesTop = [](int32_t count, const uint32_t* images, const int32_t* xs,
-                                   const int32_t* ys, const int32_t* kinds, int32_t sortX,
-                                   int32_t sortY, int32_t layer, int32_t rows, int32_t extra) {
-            for (int32_t i = 0; i < count; ++i) {
-                SpriteRecord::calls.push_back(
-                    {"top", images[i], xs[i], ys[i], sortX, sortY, layer, kinds[i], rows});
-            }
-            SpriteRecord::original.QueueSpritesTop(count, images, xs, ys, kinds, sortX, sortY,
-                                                   layer, rows, extra);
-        };
-        table.QueueSpritesBottom = [](int32_t count, const uint32_t* images, const int32_t* xs,
-                                      const int32_t* ys, const int32_t* kinds, int32_t sortX,
-                                      int32_t sortY, int32_t layer, int32_t rows, int32_t extra) {
-            for (int32_t i = 0; i < count; ++i) {
-                SpriteRecord::calls.push_back(
-                    {"bottom", images[i], xs[i], ys[i], sortX, sortY, layer, kinds[i], rows});
-            }
-            SpriteRecord::original.QueueSpritesBottom(count, images, xs, ys, kinds, sortX, sortY,
-                                                      layer, rows, extra);
-        };
-    }
+    void RecordSprites() { sprites_.Start(); }
 
     // The calls written down since the last time.
-    static std::vector<QueuedSprite> TakeSprites() {
-        std::vector<QueuedSprite> calls;
-        calls.swap(SpriteRecord::calls);
-        return calls;
-    }
+    static std::vector<QueuedSprite> TakeSprites() { return SpriteRecorder::Take(); }
 
     // The batches queued on one draw layer, in drawing order.
     static std::vector<DrawBatch> Batches(int layer) {
@@ -181,7 +110,7 @@ class HeroineWeaponsTest : public PlayerSceneTest {
     uint32_t map_ = 0;
 
   private:
-    bool recording_ = false;
+    SpriteRecorder sprites_;
     std::vector<std::filesystem::path> written_;
 };
 

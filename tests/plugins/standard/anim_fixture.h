@@ -20,10 +20,12 @@
 #include "program/world/tables/name_table.h"
 #include "program/world/tables/world_tables.h"
 #include "tests/plugins/player/player_scene.h"
+#include "tests/plugins/queued_sprites.h"
 
 namespace velquin::testing {
 
-// One sprite queued with QueueSprites: the frame by its file's name.
+// One sprite queued with QueueSprites as the tests compare it: the frame by
+// its file's name, as the handles differ between animations of one set.
 struct Sprite {
     std::string frame;
     int32_t x = 0;
@@ -62,11 +64,7 @@ class StandardAnimTest : public PlayerSceneTest {
     static constexpr int32_t kMapLayers = 3;
 
     void TearDown() override {
-        if (recording_) {
-            GetEngineServices() = Recorded().original;
-            recording_ = false;
-        }
-        Recorded().sprites.clear();
+        sprites_.Stop();
         PlayerSceneTest::TearDown();
     }
 
@@ -79,47 +77,25 @@ class StandardAnimTest : public PlayerSceneTest {
         return map_;
     }
 
-    // From now on every sprite queued singly is written down and passed on.
-    void RecordSprites() {
-        EngineServices& table = GetEngineServices();
-        if (!recording_) {
-            Recorded().original = table;
-            recording_ = true;
-        }
-        table.QueueSprites = [](int32_t count, const uint32_t* images, const int32_t* xs,
-                                const int32_t* ys, int32_t sortX, int32_t sortY, int32_t layer,
-                                int32_t kind, int32_t extra) {
-            for (int32_t i = 0; i < count; ++i) {
-                Recorded().sprites.push_back(
-                    {FrameName(images[i]), xs[i], ys[i], sortX, sortY, layer, kind});
-            }
-            Recorded().original.QueueSprites(count, images, xs, ys, sortX, sortY, layer, kind,
-                                             extra);
-        };
-    }
+    // From now on every sprite queued singly is written down, by the name of
+    // its frame, and passed on.
+    void RecordSprites() { sprites_.Start(FrameNames::kWriteDown); }
 
-    // The sprites written down since the last call whose frames come from
+    // The sprites queued whole since the last call whose frames come from
     // one of the files, in the order they were queued.
     static std::vector<Sprite> TakeSprites(std::initializer_list<std::string_view> files) {
         std::vector<Sprite> taken;
-        for (const Sprite& sprite : Recorded().sprites) {
+        for (const QueuedSprite& sprite : SpriteRecorder::Take()) {
             for (std::string_view file : files) {
-                if (sprite.frame.find(file) != std::string::npos) {
-                    taken.push_back(sprite);
+                if (sprite.call == "whole" && sprite.frame.find(file) != std::string::npos) {
+                    taken.push_back({sprite.frame, sprite.x, sprite.y, sprite.sortX, sprite.sortY,
+                                     sprite.layer, sprite.kind});
                 }
             }
         }
-        Recorded().sprites.clear();
         return taken;
     }
     static std::vector<Sprite> TakeSprites(std::string_view file) { return TakeSprites({file}); }
-
-    // The name the image was registered under, or "" for none.
-    static std::string FrameName(uint32_t image) {
-        const ImageTable* images = CurrentWorldTables().images;
-        const ImageRecord* record = images != nullptr ? images->Get(image) : nullptr;
-        return record != nullptr && record->name ? *record->name : std::string();
-    }
 
     // The name of frame `frame` of the file's sequence, as a kind's frames
     // are registered.
@@ -157,15 +133,7 @@ class StandardAnimTest : public PlayerSceneTest {
     uint32_t map_ = 0;
 
   private:
-    struct Record {
-        std::vector<Sprite> sprites;
-        EngineServices original{};
-    };
-    static Record& Recorded() {
-        static Record record;
-        return record;
-    }
-    bool recording_ = false;
+    SpriteRecorder sprites_;
 };
 
 }  // namespace velquin::testing

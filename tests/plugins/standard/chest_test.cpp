@@ -108,14 +108,14 @@ TEST_F(ChestTest, AnOpenChestFromTheMapStaysOpenAndAClosedOneIsDrawnClosedUntilO
     const auto drawnFrame = [&](int32_t frame) {
         const uint32_t image = services().GetAnimationFrameImage(animation, 0, frame);
         EXPECT_NE(image, 0u);
-        return QueuedImage{image, 200, 150, 200 + 16, 150 + 32, kLayer, 1};
+        return QueuedSprite{"whole", image, 200, 150, 200 + 16, 150 + 32, kLayer, 1, 0};
     };
-    const std::vector<QueuedImage> closed = TakeSprites();
+    const std::vector<QueuedSprite> closed = TakeSprites();
     EXPECT_NE(std::find(closed.begin(), closed.end(), drawnFrame(0)), closed.end());
 
     Talk(chest);
     Step();
-    const std::vector<QueuedImage> opened = TakeSprites();
+    const std::vector<QueuedSprite> opened = TakeSprites();
     EXPECT_NE(std::find(opened.begin(), opened.end(), drawnFrame(1)), opened.end());
     EXPECT_EQ(std::find(opened.begin(), opened.end(), drawnFrame(0)), opened.end());
 }

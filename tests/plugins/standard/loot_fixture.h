@@ -14,26 +14,13 @@
 #include "plugins/include/messages.h"
 #include "plugins/standard/loot_blocks.h"
 #include "tests/plugins/player/player_input_fixture.h"
+#include "tests/plugins/queued_sprites.h"
 
 namespace velquin::testing {
-
-// One call of QueueSprites for one sprite.
-struct QueuedImage {
-    uint32_t image = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t sortX = 0;
-    int32_t sortY = 0;
-    int32_t layer = 0;
-    int32_t kind = 0;
-
-    bool operator==(const QueuedImage&) const = default;
-};
 
 // What the stand-ins write down and answer.
 struct LootRecord {
     static inline EngineServices original{};
-    static inline std::vector<QueuedImage> sprites;
     // The texts handed to ShowNotice, whole; the notice shows them cut.
     static inline std::vector<std::string> noticeTexts;
     // Counts by item, of the one inventory the stand-in keeps.
@@ -51,7 +38,6 @@ class LootTest : public PlayerInputTest {
         // First, so that the table the base restores is the program's own.
         RecordAudio(true, false, false);
         LootRecord::original = GetEngineServices();
-        LootRecord::sprites.clear();
         LootRecord::items.clear();
         LootRecord::noticeTexts.clear();
         MapFile map = EmptyMap(80, 30, 3);
@@ -62,6 +48,11 @@ class LootTest : public PlayerInputTest {
         Data().state = player_state::kStand;
         services().CloseNotices();
         AudioRecord::calls.clear();
+    }
+
+    void TearDown() override {
+        sprites_.Stop();
+        PlayerInputTest::TearDown();
     }
 
     uint32_t CreateChest(const std::string& name, const std::string& contents, int32_t count,
@@ -128,23 +119,8 @@ class LootTest : public PlayerInputTest {
     }
 
     // From now on the single-sprite queue calls are written down and passed on.
-    static void RecordSprites() {
-        GetEngineServices().QueueSprites = [](int32_t count, const uint32_t* images,
-                                              const int32_t* xs, const int32_t* ys, int32_t sortX,
-                                              int32_t sortY, int32_t layer, int32_t kind,
-                                              int32_t extra) {
-            for (int32_t i = 0; i < count; ++i) {
-                LootRecord::sprites.push_back({images[i], xs[i], ys[i], sortX, sortY, layer, kind});
-            }
-            LootRecord::original.QueueSprites(count, images, xs, ys, sortX, sortY, layer, kind,
-                                              extra);
-        };
-    }
-    static std::vector<QueuedImage> TakeSprites() {
-        std::vector<QueuedImage> taken;
-        taken.swap(LootRecord::sprites);
-        return taken;
-    }
+    void RecordSprites() { sprites_.Start(); }
+    static std::vector<QueuedSprite> TakeSprites() { return SpriteRecorder::Take(); }
 
     // From now on the texts handed to ShowNotice are written down and passed on.
     static void RecordNoticeTexts() {
@@ -173,6 +149,9 @@ class LootTest : public PlayerInputTest {
     }
 
     uint32_t map_ = 0;
+
+  private:
+    SpriteRecorder sprites_;
 };
 
 }  // namespace velquin::testing

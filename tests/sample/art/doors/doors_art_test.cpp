@@ -6,53 +6,24 @@
 #include <vector>
 
 #include "program/platform/sprites/sprite_set.h"
+#include "tests/sample/art/packed_set_checks.h"
 #include "tests/tools/sample_art_fixture.h"
 
 namespace velquin::testing {
 namespace {
 
-struct KindSet {
-    const char* file;
-    std::vector<int> frames;  // by sequence
-    std::vector<int> sizes;   // the square frames' side, by sequence
-};
-
-const KindSet kSets[] = {
+const PackedSet kSets[] = {
     // Closed, open.
     {"door.npx", {2}, {64}},
     // Standing, then the cut leaves.
     {"bush.npx", {1, 5}, {32, 48}},
 };
 
-bool HasDrawnPixel(Surface& picture) {
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.GetPixelChecked(x, y) != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 class DoorsArtTest : public SampleArtTest {};
 
 TEST_F(DoorsArtTest, EachSetHasTheSequencesAndSizesItsKindDraws) {
-    for (const KindSet& expected : kSets) {
-        SCOPED_TRACE(expected.file);
-        SpriteSet* set = cache_.LoadSpriteSet(expected.file, false);
-        ASSERT_NE(set, nullptr);
-        ASSERT_EQ(set->GetSequenceCount(), static_cast<int>(expected.frames.size()));
-        for (int sequence = 0; sequence < set->GetSequenceCount(); ++sequence) {
-            ASSERT_EQ(set->GetFrameCount(sequence), expected.frames[sequence]) << sequence;
-            for (int frame = 0; frame < set->GetFrameCount(sequence); ++frame) {
-                Surface* picture = set->GetFrame(sequence, frame);
-                ASSERT_NE(picture, nullptr);
-                EXPECT_EQ(picture->width, expected.sizes[sequence]) << sequence << "/" << frame;
-                EXPECT_EQ(picture->height, expected.sizes[sequence]) << sequence << "/" << frame;
-                EXPECT_TRUE(HasDrawnPixel(*picture)) << sequence << "/" << frame;
-            }
-        }
+    for (const PackedSet& expected : kSets) {
+        ASSERT_NO_FATAL_FAILURE(ExpectPackedSet(cache_, expected, Corner::kAny));
     }
 }
 

@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "program/platform/sprites/sprite_set.h"
+#include "tests/sample/art/packed_set_checks.h"
 #include "tests/tools/sample_art_fixture.h"
 
 namespace velquin::testing {
 namespace {
 
-struct SpellSet {
-    const char* file;
-    std::vector<int> frames;  // by sequence
-};
-
-const SpellSet kSets[] = {
+const PackedSet kSets[] = {
     // Flight by facing (down, right, up, left), then the burst.
     {"Fireball.npx", {3, 3, 3, 3, 4}},
     {"Dazer.npx", {4}},
@@ -24,34 +20,11 @@ const SpellSet kSets[] = {
     {"Frostbite.npx", {3, 3}},
 };
 
-bool HasDrawnPixel(Surface& picture) {
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.GetPixelChecked(x, y) != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 class MagicArtTest : public SampleArtTest {};
 
 TEST_F(MagicArtTest, EachSpellSetHasTheSequencesItsSpellDraws) {
-    for (const SpellSet& expected : kSets) {
-        SCOPED_TRACE(expected.file);
-        SpriteSet* set = cache_.LoadSpriteSet(expected.file, false);
-        ASSERT_NE(set, nullptr);
-        ASSERT_EQ(set->GetSequenceCount(), static_cast<int>(expected.frames.size()));
-        for (int sequence = 0; sequence < set->GetSequenceCount(); ++sequence) {
-            ASSERT_EQ(set->GetFrameCount(sequence), expected.frames[sequence]) << sequence;
-            for (int frame = 0; frame < set->GetFrameCount(sequence); ++frame) {
-                Surface* picture = set->GetFrame(sequence, frame);
-                ASSERT_NE(picture, nullptr);
-                EXPECT_TRUE(HasDrawnPixel(*picture)) << sequence << "/" << frame;
-                EXPECT_EQ(picture->GetPixelChecked(0, 0), 0u) << sequence << "/" << frame;
-            }
-        }
+    for (const PackedSet& expected : kSets) {
+        ASSERT_NO_FATAL_FAILURE(ExpectPackedSet(cache_, expected, Corner::kClear));
     }
 }
 

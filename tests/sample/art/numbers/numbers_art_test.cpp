@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "program/platform/sprites/sprite_set.h"
+#include "tests/sample/art/packed_set_checks.h"
 #include "tests/tools/sample_art_fixture.h"
 
 namespace velquin::testing {
 namespace {
 
-struct NumberSet {
-    const char* file;
-    std::vector<int> frames;  // by sequence
-};
-
-const NumberSet kSets[] = {
+const PackedSet kSets[] = {
     // The digits 0 to 9, small and bold.
     {"rednumbers.npx", {10, 10}},
     {"purplenumbers.npx", {10, 10}},
@@ -29,47 +25,11 @@ const NumberSet kSets[] = {
 };
 const char* const kDigitSets[] = {"rednumbers.npx", "purplenumbers.npx", "FlashNumbers01.npx"};
 
-int DrawnPixels(Surface& picture) {
-    int drawn = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            drawn += picture.GetPixelChecked(x, y) != 0;
-        }
-    }
-    return drawn;
-}
-
-bool SamePicture(Surface& a, Surface& b) {
-    if (a.width != b.width || a.height != b.height) {
-        return false;
-    }
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (a.GetPixelChecked(x, y) != b.GetPixelChecked(x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 class NumbersArtTest : public SampleArtTest {};
 
 TEST_F(NumbersArtTest, EachSetHasTheSequencesItsKindDraws) {
-    for (const NumberSet& expected : kSets) {
-        SCOPED_TRACE(expected.file);
-        SpriteSet* set = cache_.LoadSpriteSet(expected.file, false);
-        ASSERT_NE(set, nullptr);
-        ASSERT_EQ(set->GetSequenceCount(), static_cast<int>(expected.frames.size()));
-        for (int sequence = 0; sequence < set->GetSequenceCount(); ++sequence) {
-            ASSERT_EQ(set->GetFrameCount(sequence), expected.frames[sequence]) << sequence;
-            for (int frame = 0; frame < set->GetFrameCount(sequence); ++frame) {
-                Surface* picture = set->GetFrame(sequence, frame);
-                ASSERT_NE(picture, nullptr);
-                EXPECT_GT(DrawnPixels(*picture), 0) << sequence << "/" << frame;
-                EXPECT_EQ(picture->GetPixelChecked(0, 0), 0u) << sequence << "/" << frame;
-            }
-        }
+    for (const PackedSet& expected : kSets) {
+        ASSERT_NO_FATAL_FAILURE(ExpectPackedSet(cache_, expected, Corner::kClear));
     }
 }
 
