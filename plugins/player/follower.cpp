@@ -6,6 +6,7 @@
 
 #include "os/system/random.h"
 #include "plugins/include/messages.h"
+#include "plugins/include/object_record.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_kind.h"
 
@@ -537,14 +538,8 @@ void DestroyFollowerObject(GameObject* object) {
     services.UnloadPlugin(kMagicPlugin);
     services.ReleaseMessageQueue(object->messageQueue);
     object->messageQueue = 0;
-    for (uint32_t* name : {&object->className, &object->instanceName, &object->calcName,
-                           &object->destroyName, &object->messageName}) {
-        services.ReleaseName(*name);
-        *name = 0;
-    }
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    ReleaseRecordNames(object);
+    FreeRecordBlock(object);
 }
 
 void StepFollower(GameObject* object, FollowerData& data) {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "plugins/include/messages.h"
+#include "plugins/include/object_record.h"
 #include "plugins/player/character_file.h"
 #include "plugins/player/ground.h"
 #include "plugins/player/heroine_weapons.h"
@@ -122,7 +123,7 @@ void TearDownHeroine(GameObject* object) {
         }
     }
     DestroyPlayerObject(object);
-    FreeBlock(object);
+    FreeRecordBlock(object);
     services.UnloadPlugin(kMagicPlugin);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "os/system/clock.h"
+#include "plugins/include/object_record.h"
 #include "plugins/player/character_file.h"
 #include "plugins/player/ground.h"
 #include "plugins/player/heroine.h"
@@ -147,17 +148,7 @@ void DestroyPlayerObject(GameObject* object) {
     }
     services.ReleaseMessageQueue(object->messageQueue);
     object->messageQueue = 0;
-    for (uint32_t* name : {&object->className, &object->instanceName, &object->calcName,
-                           &object->destroyName, &object->messageName}) {
-        services.ReleaseName(*name);
-        *name = 0;
-    }
-}
-
-void FreeBlock(GameObject* object) {
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    ReleaseRecordNames(object);
 }
 
 void StepPlayer(GameObject* object, PlayerData& data) {

@@ -29,8 +29,6 @@ void Bind(GameObject* object, const char* exportName, Function& handler, uint32_
 void CreatePlayerObject(GameObject* object, int32_t character);
 // Releases what the common player holds; the block stays.
 void DestroyPlayerObject(GameObject* object);
-// Frees the block that the set-up allocated.
-void FreeBlock(GameObject* object);
 void StepPlayer(GameObject* object, PlayerData& data);
 
 }  // namespace velquin::player

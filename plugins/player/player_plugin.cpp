@@ -4,6 +4,7 @@
 
 #include "plugins/include/create_params.h"
 #include "plugins/include/game_object.h"
+#include "plugins/include/object_record.h"
 #include "plugins/include/plugin_export.h"
 #include "plugins/include/plugin_info.h"
 #include "plugins/player/character_file.h"
@@ -43,7 +44,7 @@ VELQUIN_EXPORT void CreatePlayer(GameObject* object, const velquin::CreateParam*
 // kind allocated too.
 VELQUIN_EXPORT void DestroyPlayer(GameObject* object) {
     velquin::player::DestroyPlayerObject(object);
-    velquin::player::FreeBlock(object);
+    velquin::FreeRecordBlock(object);
 }
 
 VELQUIN_EXPORT void CalcPlayer(GameObject* object) {

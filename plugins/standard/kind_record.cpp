@@ -1,10 +1,10 @@
 #include "plugins/standard/kind_record.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "plugins/include/messages.h"
+#include "plugins/include/object_record.h"
 
 namespace velquin::standard {
 namespace {
@@ -34,15 +34,8 @@ void SetUpRecord(GameObject* object, const char* kind, const char* className,
 }
 
 void TearDownRecord(GameObject* object) {
-    const EngineServices& services = Services(object);
-    for (uint32_t* name : {&object->className, &object->instanceName, &object->calcName,
-                           &object->destroyName, &object->messageName}) {
-        services.ReleaseName(*name);
-        *name = 0;
-    }
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    ReleaseRecordNames(object);
+    FreeRecordBlock(object);
 }
 
 uint32_t NameParam(const GameObject* object, const CreateParam* params, size_t index) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
+#include "object_record.h"
 #include "os/system/clock.h"
 #include "player_data.h"
 
@@ -70,14 +70,8 @@ void SetUpRecord(GameObject* object, const char* kind) {
 
 void TearDownSpell(GameObject* object) {
     const EngineServices& services = Services(object);
-    for (uint32_t* name : {&object->className, &object->instanceName, &object->calcName,
-                           &object->destroyName, &object->messageName}) {
-        services.ReleaseName(*name);
-        *name = 0;
-    }
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    ReleaseRecordNames(object);
+    FreeRecordBlock(object);
     services.UnloadPlugin(kMagicLibrary);
 }
 

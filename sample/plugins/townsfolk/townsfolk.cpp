@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <limits>
 
@@ -16,6 +15,7 @@
 #include "engine_services.h"
 #include "game_object.h"
 #include "messages.h"
+#include "object_record.h"
 #include "plugin_export.h"
 #include "plugin_info.h"
 
@@ -221,12 +221,8 @@ VELQUIN_EXPORT void DestroyTownCrier(GameObject* object) {
         services->ReleaseName(data->conversation);
         services->ReleaseAnimation(data->animation);
     }
-    for (uint32_t name : {object->className, object->instanceName, object->calcName,
-                          object->destroyName, object->messageName}) {
-        services->ReleaseName(name);
-    }
-    std::free(object->privateData);
-    object->privateData = nullptr;
+    velquin::ReleaseRecordNames(object);
+    velquin::FreeRecordBlock(object);
 }
 
 // Conversation functions, called as the greeting's answers are shown.
