@@ -241,7 +241,7 @@ class GameWindowTest : public ::testing::Test {
     void ExpectEndsWhenAskedTo() {
         game_->Terminate();
         int exitCode = -1;
-        ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end";
+        ASSERT_TRUE(game_->Wait(kPatienceMs, exitCode)) << "the program did not end";
         EXPECT_EQ(exitCode, 0);
     }
 

@@ -229,7 +229,7 @@ TEST_F(GameWindowTest, ShowsTheIntroScreenAndEndsWithExitCodeZeroOnEscape) {
     // closes the intro screen, and with no mode left the program ends.
     Press("Escape");
     int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end on Escape";
+    ASSERT_TRUE(game_->Wait(kPatienceMs, exitCode)) << "the program did not end on Escape";
     EXPECT_EQ(exitCode, 0);
 
     // The last presented frame is the intro screen at the configured size.
@@ -254,12 +254,17 @@ TEST_F(GameWindowTest, IsADesktopWindowWithItsTitleThatScalesTheFrameIntoAnySize
     EXPECT_NE(X("xprop -id " + window_ + " WM_NAME").find("= \"Velquin\""), std::string::npos);
     // The window manager's frame around the window (left, right, top,
     // bottom): a title bar makes its top the thickest side.
-    std::string extents = X("xprop -id " + window_ + " _NET_FRAME_EXTENTS");
+    // The window manager frames the window in its own time.
+    std::string extents;
     int left = 0, right = 0, top = 0, bottom = 0;
-    ASSERT_EQ(std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left,
-                          &right, &top, &bottom),
-              4)
-        << extents;
+    ASSERT_TRUE(WaitForScreen([&](const RgbPicture&, const Geometry&) {
+        extents = X("xprop -id " + window_ + " _NET_FRAME_EXTENTS");
+        const bool framed =
+            std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left,
+                        &right, &top, &bottom) == 4 &&
+            top > 0;
+        return framed ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << extents;
+    }));
     EXPECT_GT(top, bottom) << extents;
 
     // Twice the frame is the largest multiple within three quarters of the desktop.
@@ -298,7 +303,7 @@ TEST_P(FullScreenTest, ShowsTheWholeFrameScaledAcrossTheScreen) {
 
     Press("Escape");
     int exitCode = -1;
-    ASSERT_TRUE(game_->Wait(10000, exitCode)) << "the program did not end on Escape";
+    ASSERT_TRUE(game_->Wait(kPatienceMs, exitCode)) << "the program did not end on Escape";
     EXPECT_EQ(exitCode, 0);
 }
 
