@@ -5,7 +5,7 @@
 
 #include "plugins/include/messages.h"
 #include "plugins/player/ground.h"
-#include "plugins/player/heroine_weapons.h"
+#include "plugins/player/heroine/heroine_weapons.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"
 #include "plugins/player/special_states.h"

@@ -4,9 +4,9 @@
 
 #include "os/system/clock.h"
 #include "plugins/include/object_record.h"
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "plugins/player/ground.h"
-#include "plugins/player/heroine.h"
+#include "plugins/player/heroine/heroine.h"
 #include "plugins/player/movement.h"
 #include "plugins/player/player_actions.h"
 #include "plugins/player/player_block.h"

@@ -11,7 +11,7 @@
 #include "os/system/random.h"
 #include "plugins/include/messages.h"
 #include "plugins/include/warp_data.h"
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "plugins/player/ground.h"
 #include "plugins/player/movement.h"
 #include "plugins/player/player_block.h"

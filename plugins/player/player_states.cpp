@@ -1,7 +1,7 @@
 #include "plugins/player/player_states.h"
 
 #include "plugins/include/messages.h"
-#include "plugins/player/heroine_weapons.h"
+#include "plugins/player/heroine/heroine_weapons.h"
 #include "plugins/player/player_block.h"
 
 namespace velquin::player {

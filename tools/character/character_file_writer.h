@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 
 namespace velquin::tools {
 

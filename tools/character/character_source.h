@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 
 namespace velquin::tools {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "tools/character/character_source.h"
 #include "tools/command_line/command_line.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "program/platform/surfaces/surface.h"
-#include "tests/plugins/player/heroine_weapons_fixture.h"
+#include "tests/plugins/player/heroine/heroine_weapons_fixture.h"
 #include "tests/plugins/player/player_scene.h"
 #include "tools/picture_io/png_files.h"
 

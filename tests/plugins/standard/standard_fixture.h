@@ -11,7 +11,7 @@
 
 #include "plugins/include/create_params.h"
 #include "program/world/animations/image_table.h"
-#include "tests/plugins/player/heroine_weapons_fixture.h"
+#include "tests/plugins/player/heroine/heroine_weapons_fixture.h"
 
 namespace velquin::testing {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "os/files/game_files.h"
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 
 namespace velquin::player {
 namespace {

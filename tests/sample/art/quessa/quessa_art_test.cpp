@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "program/platform/sprites/sprite_set.h"
 #include "tests/tools/sample_art_fixture.h"
 

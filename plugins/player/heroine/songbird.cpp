@@ -1,4 +1,4 @@
-#include "plugins/player/songbird.h"
+#include "plugins/player/heroine/songbird.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 
 #include <algorithm>
 #include <cstdio>

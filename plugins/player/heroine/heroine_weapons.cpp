@@ -1,11 +1,11 @@
-#include "plugins/player/heroine_weapons.h"
+#include "plugins/player/heroine/heroine_weapons.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "os/system/random.h"
 #include "plugins/include/messages.h"
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "plugins/player/ground.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_states.h"

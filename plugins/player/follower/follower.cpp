@@ -1,4 +1,4 @@
-#include "plugins/player/follower.h"
+#include "plugins/player/follower/follower.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "plugins/player/level_notices.h"
+#include "plugins/player/heroine/level_notices.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_messages.h"
 

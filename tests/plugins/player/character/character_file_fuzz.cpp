@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "tools/character/character_file_writer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugins/player/heroine_weapons_fixture.h"
+#include "tests/plugins/player/heroine/heroine_weapons_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "plugins/player/heroine.h"
+#include "plugins/player/heroine/heroine.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,15 +6,15 @@
 
 #include "plugins/include/messages.h"
 #include "plugins/include/object_record.h"
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 #include "plugins/player/ground.h"
-#include "plugins/player/heroine_weapons.h"
-#include "plugins/player/level_notices.h"
+#include "plugins/player/heroine/heroine_weapons.h"
+#include "plugins/player/heroine/level_notices.h"
+#include "plugins/player/heroine/songbird.h"
 #include "plugins/player/player_block.h"
 #include "plugins/player/player_kind.h"
 #include "plugins/player/player_messages.h"
 #include "plugins/player/player_states.h"
-#include "plugins/player/songbird.h"
 
 namespace velquin::player {
 namespace {

@@ -21,7 +21,7 @@
 #include "program/world/objects/message_queue.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
-#include "tests/plugins/player/follower_tester_exports.h"
+#include "tests/plugins/player/follower/follower_tester_exports.h"
 #include "tests/plugins/player/player_scene.h"
 #include "tests/plugins/player/warp_tester_exports.h"
 

@@ -1,7 +1,7 @@
 // Character files laid out by write_character_fixtures.py: every section
 // read, offsets copied into the player block, the level rules at the edges of
 // the table, and damaged files read as missing ones.
-#include "plugins/player/character_file.h"
+#include "plugins/player/character/character_file.h"
 
 #include <gtest/gtest.h>
 

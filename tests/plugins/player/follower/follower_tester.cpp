@@ -10,7 +10,7 @@
 #include "messages.h"
 #include "plugin_export.h"
 #include "plugin_info.h"
-#include "tests/plugins/player/follower_tester_exports.h"
+#include "tests/plugins/player/follower/follower_tester_exports.h"
 
 namespace {
 
