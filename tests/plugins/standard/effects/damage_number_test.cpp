@@ -9,7 +9,7 @@
 
 #include "os/system/clock.h"
 #include "plugins/include/messages.h"
-#include "tests/plugins/standard/anim_fixture.h"
+#include "tests/plugins/standard/effects/anim_fixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "plugins/include/messages.h"
 #include "plugins/include/plugin_export.h"
 #include "plugins/standard/kind_record.h"
-#include "plugins/standard/loot_blocks.h"
+#include "plugins/standard/loot/loot_blocks.h"
 
 using velquin::CreateParam;
 using velquin::EngineServices;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugins/standard/loot_fixture.h"
+#include "tests/plugins/standard/loot/loot_fixture.h"
 
 namespace velquin::testing {
 namespace {

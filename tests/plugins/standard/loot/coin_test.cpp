@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plugins/include/follower_data.h"
-#include "tests/plugins/standard/loot_fixture.h"
+#include "tests/plugins/standard/loot/loot_fixture.h"
 
 namespace velquin::testing {
 namespace {

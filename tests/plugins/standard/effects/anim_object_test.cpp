@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plugins/include/messages.h"
-#include "tests/plugins/standard/anim_fixture.h"
+#include "tests/plugins/standard/effects/anim_fixture.h"
 
 namespace velquin::testing {
 namespace {

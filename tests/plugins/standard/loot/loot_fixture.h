@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plugins/include/messages.h"
-#include "plugins/standard/loot_blocks.h"
+#include "plugins/standard/loot/loot_blocks.h"
 #include "tests/plugins/player/player_input_fixture.h"
 #include "tests/plugins/queued_sprites.h"
 
