@@ -1,6 +1,7 @@
 #include "os/system/library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 #include <system_error>
@@ -19,6 +20,17 @@ std::string SharedObjectName(std::string_view name) {
         file.erase(dot);
     }
     return file + ".so";
+}
+
+// Whether the address lies in the library itself: dlsym also answers with
+// what the library's own dependencies define.
+bool DefinedIn(LibraryHandle library, void* address) {
+    link_map* libraryMap = nullptr;
+    link_map* ownerMap = nullptr;
+    Dl_info info{};
+    return dlinfo(library, RTLD_DI_LINKMAP, &libraryMap) == 0 &&
+           dladdr1(address, &info, reinterpret_cast<void**>(&ownerMap), RTLD_DL_LINKMAP) != 0 &&
+           ownerMap == libraryMap;
 }
 
 }  // namespace
@@ -72,6 +84,23 @@ void* GetProcAddress(LibraryHandle library, const char* exportName) {
         return nullptr;
     }
     return dlsym(library, exportName);
+}
+
+void* FindLoadedExport(std::string_view name, const char* exportName) {
+    std::optional<std::filesystem::path> path = FindLibraryFile(name);
+    if (!path || exportName == nullptr) {
+        return nullptr;
+    }
+    LibraryHandle library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    void* address = dlsym(library, exportName);
+    if (address != nullptr && !DefinedIn(library, address)) {
+        address = nullptr;
+    }
+    dlclose(library);
+    return address;
 }
 
 }  // namespace os

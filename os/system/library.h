@@ -24,4 +24,10 @@ LibraryHandle LoadLibrary(std::string_view name);
 void FreeLibrary(LibraryHandle library);
 void* GetProcAddress(LibraryHandle library, const char* exportName);
 
+// The export of the library that `name` denotes, only while that library is
+// loaded already and only when it defines the export itself, not one of the
+// libraries it links; null otherwise. It loads nothing and keeps nothing: the
+// answer is good while the caller's own load of the library lasts.
+void* FindLoadedExport(std::string_view name, const char* exportName);
+
 }  // namespace os
