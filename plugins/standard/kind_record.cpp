@@ -1,6 +1,8 @@
 #include "plugins/standard/kind_record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "plugins/include/messages.h"
@@ -14,6 +16,12 @@ void Bind(GameObject* object, const std::string& name, Function& handler, uint32
     const EngineServices& services = Services(object);
     handler = reinterpret_cast<Function>(services.FindPluginFunction(name.c_str()));
     handle = handler != nullptr ? services.AddName(name.c_str()) : 0;
+}
+
+int32_t SaturatingSum(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t NameOrNone(const EngineServices& services, const char* text) {
@@ -49,6 +57,21 @@ uint32_t AnimationParam(const GameObject* object, const CreateParam* params, siz
 
 std::string PlacedName(const char* kind, int32_t x, int32_t y) {
     return std::string(kind) + "-" + std::to_string(x) + "-" + std::to_string(y);
+}
+
+Rect RectOfSize(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return {x, y, SaturatingSum(x, width), SaturatingSum(y, height)};
+}
+
+std::vector<uint32_t> ObjectsIn(const GameObject* object, const Rect& rect, int32_t layer) {
+    const EngineServices& services = Services(object);
+    uint32_t* found = services.CheckCollisions(object->handle, &rect, layer, object->map);
+    std::vector<uint32_t> objects;
+    for (const uint32_t* at = found; at != nullptr && *at != object->handle; ++at) {
+        objects.push_back(*at);
+    }
+    services.FreeEngineMemory(found);
+    return objects;
 }
 
 void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "plugins/include/create_params.h"
 #include "plugins/include/engine_services.h"
@@ -61,6 +62,15 @@ uint32_t AnimationParam(const GameObject* object, const CreateParam* params, siz
 
 // The instance name of a kind placed at (x, y): "<kind>-<x>-<y>".
 std::string PlacedName(const char* kind, int32_t x, int32_t y);
+
+// The rectangle of that size at (x, y); an edge that would lie beyond the
+// coordinates' range stays at its end: a saved game can bring any size.
+Rect RectOfSize(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The objects that a collision test of the rectangle on the layer of the
+// object's map finds, in the order found, the object itself not among them.
+// A copy: what is told of the test may move or remove objects, the tester too.
+std::vector<uint32_t> ObjectsIn(const GameObject* object, const Rect& rect, int32_t layer);
 
 // Whether a message is the one named; a null message is none.
 inline bool IsMessage(const char* message, const char* name) {
