@@ -133,6 +133,30 @@ TEST_F(ThrowableTest, TheHeroineTalkingToARockBesideHerPicksItUp) {
     EXPECT_EQ(Data().state, player_state::kStand);
 }
 
+// Holding it, she throws it with the button the way she faces: it flies off
+// from her hands with her throw's sound.
+TEST_F(ThrowableTest, SheThrowsTheRockSheHoldsTheWaySheFaces) {
+    OpenThrowMap("throwable-throw", GroundMap(), 300, 40);
+    const Body her = HerBody();
+    MakeRock(her.x, her.y + her.height + 2);
+    StandReady(msg::kDirDown);
+    Press(key::kSpace);
+    for (int step = 0; step < 100 && Data().state != player_state::kHolding; ++step) {
+        WorldStep();
+    }
+    ASSERT_EQ(Data().state, player_state::kHolding);
+    const uint32_t rock = Data().carriedObject;
+    RecordSounds();
+    Press(key::kSpace);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"sounds\\whoosh.wav"});
+    EXPECT_EQ(Data().carrying, 0);
+    const int32_t y = Ask(rock, msg::kGetPosY);
+    EXPECT_EQ(y, her.y + her.height - 30 + 12) << "thrown from her hands, one step down";
+    WorldStep();
+    EXPECT_EQ(Ask(rock, msg::kGetPosY), y + 12);
+    EXPECT_EQ(Ask(rock, msg::kGetHeight), kRockSize) << "no longer held";
+}
+
 TEST_F(ThrowableTest, TalkingToARockFortyPixelsAwayMakesHerStrikeAtIt) {
     OpenThrowMap("throwable-far", GroundMap(), 300, 40);
     const Body her = HerBody();
