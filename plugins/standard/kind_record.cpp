@@ -103,6 +103,14 @@ void PlayPickUpSound(const GameObject* object) {
     Services(object).PlaySoundEffect("sounds\\objpick.wav", 0);
 }
 
+void PlayNamedSound(const GameObject* object, uint32_t name) {
+    const EngineServices& services = Services(object);
+    const char* file = services.GetName(name);
+    if (file != nullptr && *file != '\0') {
+        services.PlaySoundEffect(file, 0);
+    }
+}
+
 void GiveItems(const GameObject* giver, const PlayerData& taker, const char* item, int32_t count) {
     PlayPickUpSound(giver);
     Services(giver).AddInventoryItem(taker.inventory, item, count);

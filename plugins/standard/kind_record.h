@@ -90,6 +90,10 @@ PlayerData* PlayerBlockOf(const GameObject* asker, uint32_t other);
 // The sound of something picked up.
 void PlayPickUpSound(const GameObject* object);
 
+// Plays the sound whose file the name handle holds; no handle or an empty
+// text plays nothing.
+void PlayNamedSound(const GameObject* object, uint32_t name);
+
 // The pick-up sound and `count` of the item into the player's inventory.
 void GiveItems(const GameObject* giver, const PlayerData& taker, const char* item, int32_t count);
 
