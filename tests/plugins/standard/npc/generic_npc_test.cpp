@@ -233,13 +233,13 @@ TEST_F(GenericNpcTest, AStandingOneAnswersTheScriptsQueryWithZero) {
 }
 
 // Walking to a target at 4 pixels a step: within 5 of it, a coordinate is put
-// on it; exactly there, it stands.
+// on it, from exactly 5 too; exactly there, it stands.
 TEST_F(GenericNpcTest, ItSnapsOntoATargetWithinItsSpeedPlusOne) {
     Open("npc-snap", Ground());
     const uint32_t npc = MakeNpc(npc_type::kStands, kX, kY, 4);
     Ask(npc, msg::kScriptFreeze);
-    Ask(npc, msg::kScriptTargetX, kX + 10);
-    const float trace[] = {kX + 4, kX + 8, kX + 10};
+    Ask(npc, msg::kScriptTargetX, kX + 13);
+    const float trace[] = {kX + 4, kX + 8, kX + 13};
     for (const float x : trace) {
         WorldStep();
         EXPECT_EQ(Block(npc).x, x);
@@ -248,17 +248,19 @@ TEST_F(GenericNpcTest, ItSnapsOntoATargetWithinItsSpeedPlusOne) {
     EXPECT_EQ(Ask(npc, msg::kScriptQuery), msg::kOnTarget);
     WorldStep();
     EXPECT_EQ(Block(npc).state, npc_state::kStanding);
-    EXPECT_EQ(Block(npc).x, static_cast<float>(kX + 10));
+    EXPECT_EQ(Block(npc).x, static_cast<float>(kX + 13));
 }
 
 // Walking to a target, the facing follows the way it moved, the vertical
 // first; only a move that the walls stop shows the facing set before it, the
 // sideways one at a speed of 1.
+enum class Box { kNone, kRightAndBelow, kLeftAndAbove };
+
 struct FacingCase {
     const char* name;
     int32_t targetX;
     int32_t targetY;
-    bool boxedIn;
+    Box box;
     int32_t facing;
 };
 
@@ -268,11 +270,14 @@ class NpcTargetFacingTest : public GenericNpcTest,
 TEST_P(NpcTargetFacingTest, ItFacesTheWayItWalks) {
     const FacingCase& c = GetParam();
     MapFile map = Ground();
-    if (c.boxedIn) {
-        // Its feet box covers columns 103 to 128 and rows 138 to 163: walls
-        // on the column and the row one pixel beyond.
+    // Its feet box covers columns 103 to 128 and rows 138 to 163: walls on
+    // the columns and the rows one pixel beyond.
+    if (c.box == Box::kRightAndBelow) {
         SolidCells(map.layers[kLayer], 8, 8, 0, 19);
         SolidCells(map.layers[kLayer], 0, 29, 10, 10);
+    } else if (c.box == Box::kLeftAndAbove) {
+        SolidCells(map.layers[kLayer], 6, 6, 0, 19);
+        SolidCells(map.layers[kLayer], 0, 29, 8, 8);
     }
     Open(std::string("npc-facing-") + c.name, map);
     const uint32_t npc = MakeNpc(npc_type::kStands, kX, kY, 1);
@@ -281,15 +286,17 @@ TEST_P(NpcTargetFacingTest, ItFacesTheWayItWalks) {
     Ask(npc, msg::kScriptTargetY, c.targetY);
     WorldSteps(3);
     EXPECT_EQ(Ask(npc, msg::kGetDir), c.facing);
-    EXPECT_EQ(Block(npc).x == kX && Block(npc).y == kY, c.boxedIn) << "it moved when boxed in";
+    EXPECT_EQ(Block(npc).x == kX && Block(npc).y == kY, c.box != Box::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, NpcTargetFacingTest,
-    ::testing::Values(FacingCase{"DownRight", kX + 50, kY + 50, false, msg::kDirDown},
-                      FacingCase{"UpLeft", kX - 50, kY - 50, false, msg::kDirUp},
-                      FacingCase{"Left", kX - 50, kY, false, msg::kDirLeft},
-                      FacingCase{"BoxedInDownRight", kX + 50, kY + 50, true, msg::kDirRight}),
+    ::testing::Values(
+        FacingCase{"DownRight", kX + 50, kY + 50, Box::kNone, msg::kDirDown},
+        FacingCase{"UpLeft", kX - 50, kY - 50, Box::kNone, msg::kDirUp},
+        FacingCase{"Left", kX - 50, kY, Box::kNone, msg::kDirLeft},
+        FacingCase{"BoxedInDownRight", kX + 50, kY + 50, Box::kRightAndBelow, msg::kDirRight},
+        FacingCase{"BoxedInUpLeft", kX - 50, kY - 50, Box::kLeftAndAbove, msg::kDirLeft}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

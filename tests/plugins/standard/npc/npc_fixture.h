@@ -168,6 +168,17 @@ class NpcTest : public StandardKindTest {
         return draws;
     }
 
+    // The first seed from which the plug-in's first `count` draws satisfy
+    // `wanted`.
+    template <typename Wanted>
+    static unsigned SeedWhoseDraws(int count, Wanted wanted) {
+        for (unsigned seed = 1;; ++seed) {
+            if (wanted(DrawsFrom(seed, count))) {
+                return seed;
+            }
+        }
+    }
+
     void RecordSplits() { splits_.Start(); }
     // The split sprites queued at (x, y) since the last call; others, the
     // heroine's among them, are dropped.
