@@ -125,12 +125,13 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     // Every object of the sample map lives after a thousand steps, with the
     // class and instance names its kind gives (chests, loot and bookcases
     // have none), from the map's last object to its first: the square's
-    // sparkle, the old oak that reads like a bookcase, the garden door, the
-    // bush, the dropped gold, the gold chest, the crier and the old chest;
+    // sparkle, the old oak that reads like a bookcase, the warp to the
+    // garden, the garden door, the bush, the dropped gold, the gold chest, the crier and the old chest;
     // then the player. Both plug-ins the map names are held.
     EXPECT_EQ(DumpObjects(*play),
-              "23 AnimObject sparkle\\sparkle.npx map 31\n"
-              "24 - - map 31\n"
+              "22 AnimObject sparkle\\sparkle.npx map 31\n"
+              "23 - - map 31\n"
+              "24 Warp MapWarp map 31\n"
               "25 Door Door-440-64 map 31\n"
               "26 Bush Bush-200-196 map 31\n"
               "27 - - map 31\n"
