@@ -105,8 +105,10 @@ Box WarpRect(const Entry& warp) {
 }
 
 // Every frame position her feet can walk to from (x, y) on the map's tiles,
-// in steps of two pixels; whether one of them has its feet on `goal`.
-bool FeetCanReach(const Map& map, int x, int y, const Box& goal) {
+// in steps of two pixels, never touching `avoid`; whether one of them has its
+// feet on `goal`.
+bool FeetCanReach(const Map& map, int x, int y, const Box& goal,
+                  const std::optional<Box>& avoid = std::nullopt) {
     constexpr int kStep = 2;
     const int columns = map.Width() * kTileSize / kStep;
     const int rows = map.Height() * kTileSize / kStep;
@@ -123,7 +125,8 @@ bool FeetCanReach(const Map& map, int x, int y, const Box& goal) {
         }
         const size_t cell =
             static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx);
-        if (seen[cell] || !Walkable(map, FeetAt(px, py))) {
+        if (seen[cell] || !Walkable(map, FeetAt(px, py)) ||
+            (avoid && FeetAt(px, py).Overlaps(*avoid))) {
             continue;
         }
         seen[cell] = true;
@@ -232,18 +235,24 @@ TEST_F(GardenMapTest, TheWarpsJoinTheTownAndTheGardenBothWays) {
     }
 }
 
-TEST_F(GardenMapTest, FromHerStartInTheTownSheWalksIntoTheWarpBeyondTheGardenDoor) {
+TEST_F(GardenMapTest, FromHerStartInTheTownSheWalksThroughTheGardenDoorIntoTheWarp) {
     const std::vector<Entry> warps = EntriesOf(town_, "CreateGenericWarp");
     ASSERT_EQ(warps.size(), 1u);
     const Box warp = WarpRect(warps[0]);
     const std::vector<Entry> doors = EntriesOf(town_, "CreateDoor");
     ASSERT_FALSE(doors.empty());
-    // Above the door's doorway, the middle half of its 64 pixels.
+    // In the top of the door's doorway, the middle half of its 64 pixels.
     const Entry& door = doors[0];
-    EXPECT_LE(warp.bottom, door.Int("YPos"));
-    EXPECT_GE(warp.left, door.Int("XPos") + 16);
-    EXPECT_LE(warp.right, door.Int("XPos") + 48);
+    const Box doorway = door.Rect("XPos", "YPos", 64, 64);
+    EXPECT_GE(warp.top, doorway.top);
+    EXPECT_LE(warp.bottom, doorway.top + 32);
+    EXPECT_GE(warp.left, doorway.left + 16);
+    EXPECT_LE(warp.right, doorway.right - 16);
     EXPECT_TRUE(FeetCanReach(town_, kTownStartX, kTownStartY, warp));
+    // The door's stone posts and the ground behind it are solid: the only
+    // way in is up through the doorway's lower half.
+    const Box lowerHalf = {doorway.left + 16, doorway.top + 32, doorway.right - 16, doorway.bottom};
+    EXPECT_FALSE(FeetCanReach(town_, kTownStartX, kTownStartY, warp, lowerHalf));
 }
 
 TEST_F(GardenMapTest, TheGardenerWandersOpenGrassAndSaysALineOfTheGardensConversation) {
