@@ -39,8 +39,9 @@ ROCK = {"ThrowAnimation": "rock.npx", "PickUpSound": "sounds\\objpick.wav",
         "Height": 32, "Layer": 0, "ShatterSound": "sounds\\click.wav", "Instance": "Rock"}
 # Rock positions (top-left of the 32 by 32 box): west of the pond (thrown
 # east it lands in the water), south of it (thrown north likewise), and two on
-# the lawns.
-ROCKS = [(352, 216), (544, 352), (200, 456), (680, 352)]
+# the lawns; and one at the east end of the way across, by the pond's corner,
+# where she stops walking along the way.
+ROCKS = [(352, 216), (544, 352), (200, 456), (680, 352), (416, 320)]
 
 # The warp back to the town at the bottom entrance, and where she arrives
 # from the town: on the path, facing up, clear of the warp.
@@ -141,8 +142,9 @@ def beds(garden, rng):
         for row in range(top, bottom + 1):
             for column in range(left, right + 1):
                 garden.tile(column, row, rng.choice(["flowers", "flowers2"]))
-    # Bushes at the beds' corners, each on a solid tile.
-    for column, row in [(3, 5), (18, 5), (3, 27), (42, 24), (42, 27)]:
+    # Bushes at the beds' corners, and two above the path from the entrance
+    # where it meets the way across; each on a solid tile.
+    for column, row in [(3, 5), (18, 5), (3, 27), (42, 24), (42, 27), (23, 19), (24, 19)]:
         garden.shapes[row][column] = SOLID
         garden.picture("bush", column * TILE, (row + 1) * TILE, 16, 16, 0)
 
