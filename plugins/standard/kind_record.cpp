@@ -67,11 +67,21 @@ std::vector<uint32_t> ObjectsIn(const GameObject* object, const Rect& rect, int3
     const EngineServices& services = Services(object);
     uint32_t* found = services.CheckCollisions(object->handle, &rect, layer, object->map);
     std::vector<uint32_t> objects;
-    for (const uint32_t* at = found; at != nullptr && *at != object->handle; ++at) {
+    // The list ends with the tester's own id; a 0 would end it too.
+    for (const uint32_t* at = found; at != nullptr && *at != 0 && *at != object->handle; ++at) {
         objects.push_back(*at);
     }
     services.FreeEngineMemory(found);
     return objects;
+}
+
+int32_t AnswerQuery(const char* message, std::initializer_list<QueryAnswer> answers) {
+    for (const QueryAnswer& answer : answers) {
+        if (IsMessage(message, answer.name)) {
+            return answer.value;
+        }
+    }
+    return msg::kNotHandled;
 }
 
 void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y, int32_t layer,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,15 @@ std::vector<uint32_t> ObjectsIn(const GameObject* object, const Rect& rect, int3
 inline bool IsMessage(const char* message, const char* name) {
     return message != nullptr && std::strcmp(message, name) == 0;
 }
+
+// A query a kind answers with a value of its own.
+struct QueryAnswer {
+    const char* name;
+    int32_t value;
+};
+
+// The value of the query the message names; kNotHandled for any other.
+int32_t AnswerQuery(const char* message, std::initializer_list<QueryAnswer> answers);
 
 // Queues the image at (x, y) on the layer, sorted at the middle of its bottom
 // edge, with the draw kind.

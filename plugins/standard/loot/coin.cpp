@@ -66,20 +66,13 @@ struct Taker {
 // The first player standing on the loot. A follower shares the player class
 // but has no inventory or gold: the loot stays lying for a player.
 Taker FindTaker(const GameObject* object, const CoinData& coin) {
-    const velquin::EngineServices& services = Services(object);
     const Rect around{coin.x - 1, coin.y - 1, coin.x + kSize + 1, coin.y + kSize + 1};
-    uint32_t* found = services.CheckCollisions(object->handle, &around, coin.layer, object->map);
-    Taker taker;
-    // The list ends with the tester's own id.
-    for (const uint32_t* each = found; each != nullptr && *each != 0 && *each != object->handle;
-         ++each) {
-        if (PlayerData* player = standard::PlayerBlockOf(object, *each)) {
-            taker = {*each, player};
-            break;
+    for (const uint32_t hit : standard::ObjectsIn(object, around, coin.layer)) {
+        if (PlayerData* player = standard::PlayerBlockOf(object, hit)) {
+            return {hit, player};
         }
     }
-    services.FreeEngineMemory(found);
-    return taker;
+    return {};
 }
 
 std::string Plural(int32_t count) {

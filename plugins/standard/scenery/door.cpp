@@ -25,18 +25,13 @@ Rect Doorway(const DoorBlock& door) {
 
 bool SomeoneEntersFacing(const GameObject* object, const DoorBlock& door) {
     const EngineServices& services = Services(object);
-    const Rect doorway = Doorway(door);
-    uint32_t* found = services.CheckCollisions(object->handle, &doorway, door.layer, object->map);
-    if (found == nullptr) {
-        return false;
-    }
-    bool enters = false;
     const auto self = static_cast<int32_t>(object->handle);
-    for (const uint32_t* at = found; *at != object->handle && !enters; ++at) {
-        enters = services.SendObjectMessage(*at, msg::kGetDir, self, 0) == door.dir;
+    for (const uint32_t hit : ObjectsIn(object, Doorway(door), door.layer)) {
+        if (services.SendObjectMessage(hit, msg::kGetDir, self, 0) == door.dir) {
+            return true;
+        }
     }
-    services.FreeEngineMemory(found);
-    return enters;
+    return false;
 }
 
 }  // namespace

@@ -153,22 +153,15 @@ void CentreOn(const GameObject* object, CarryBlock& rock, uint32_t target) {
 // carrier; answers whether it struck anything.
 bool Strike(const GameObject* object, CarryBlock& rock, int32_t strength) {
     const EngineServices& services = Services(object);
-    const Rect body = Body(rock);
-    uint32_t* found = services.CheckCollisions(object->handle, &body, rock.layer, object->map);
-    if (found == nullptr) {
-        return false;
-    }
     bool struck = false;
-    // The list ends with the rock's own id.
-    for (const uint32_t* at = found; *at != 0 && *at != object->handle; ++at) {
-        if (*at == rock.carrier || AskObject(object, *at, msg::kGetGameHeight) <= 0) {
+    for (const uint32_t hit : ObjectsIn(object, Body(rock), rock.layer)) {
+        if (hit == rock.carrier || AskObject(object, hit, msg::kGetGameHeight) <= 0) {
             continue;
         }
-        CentreOn(object, rock, *at);
-        services.SendObjectMessage(*at, msg::kDamage, Self(object), strength + rock.damage);
+        CentreOn(object, rock, hit);
+        services.SendObjectMessage(hit, msg::kDamage, Self(object), strength + rock.damage);
         struck = true;
     }
-    services.FreeEngineMemory(found);
     return struck;
 }
 
@@ -298,26 +291,16 @@ void RegisterBody(GameObject* object, const CarryBlock& rock) {
 }
 
 int32_t Query(const CarryBlock& rock, const char* message) {
-    struct Answer {
-        const char* name;
-        int32_t value;
-    };
     const int32_t height =
         rock.state == kHeld ? rock.height + kOverCarrier + rock.lift : rock.height;
-    const Answer answers[] = {
-        {msg::kGetPosX, rock.x},
-        {msg::kGetPosY, rock.y},
-        {msg::kGetWidth, rock.width},
-        {msg::kGetHeight, height},
-        {msg::kGetFrame, static_cast<int32_t>(rock.image)},
-        {msg::kGetGameHeight, msg::kOnGround},
-    };
-    for (const Answer& answer : answers) {
-        if (IsMessage(message, answer.name)) {
-            return answer.value;
-        }
-    }
-    return msg::kNotHandled;
+    return AnswerQuery(message, {
+                                    {msg::kGetPosX, rock.x},
+                                    {msg::kGetPosY, rock.y},
+                                    {msg::kGetWidth, rock.width},
+                                    {msg::kGetHeight, height},
+                                    {msg::kGetFrame, static_cast<int32_t>(rock.image)},
+                                    {msg::kGetGameHeight, msg::kOnGround},
+                                });
 }
 
 }  // namespace

@@ -145,24 +145,14 @@ void RegisterBody(GameObject* object, const ThrowBlock& rock) {
 
 // The query's answer, or kNotHandled for a name that is none.
 int32_t Query(const ThrowBlock& rock, const char* message) {
-    struct Answer {
-        const char* name;
-        int32_t value;
-    };
-    const Answer answers[] = {
-        {msg::kGetPosX, rock.x},
-        {msg::kGetPosY, rock.y},
-        {msg::kGetWidth, rock.width},
-        {msg::kGetHeight, rock.height},
-        {msg::kGetFrame, static_cast<int32_t>(rock.image)},
-        {msg::kGetGameHeight, msg::kOnGround},
-    };
-    for (const Answer& answer : answers) {
-        if (IsMessage(message, answer.name)) {
-            return answer.value;
-        }
-    }
-    return msg::kNotHandled;
+    return AnswerQuery(message, {
+                                    {msg::kGetPosX, rock.x},
+                                    {msg::kGetPosY, rock.y},
+                                    {msg::kGetWidth, rock.width},
+                                    {msg::kGetHeight, rock.height},
+                                    {msg::kGetFrame, static_cast<int32_t>(rock.image)},
+                                    {msg::kGetGameHeight, msg::kOnGround},
+                                });
 }
 
 }  // namespace

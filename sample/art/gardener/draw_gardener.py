@@ -16,25 +16,14 @@ Usage: draw_gardener.py [OUTPUT_DIR] [--preview SHEET.png]
 The PNG files are committed; the build only packs them.
 """
 
-import importlib.util
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import art_files  # noqa: E402  (the art folder's shared writer)
+import figure_kit  # noqa: E402  (the heroine's shapes and shading)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def _load_figure_kit():
-    path = os.path.join(HERE, "..", "quessa", "draw_quessa.py")
-    spec = importlib.util.spec_from_file_location("draw_quessa", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-kit = _load_figure_kit()
+kit = figure_kit.load()
 Canvas, capsule, disc, ellipse, polygon = kit.Canvas, kit.capsule, kit.disc, kit.ellipse, kit.polygon
 FRAME_W, FRAME_H = kit.FRAME_W, kit.FRAME_H
 
@@ -48,10 +37,7 @@ MATERIALS = {
     "band": ((164, 48, 40), (196, 80, 64), (120, 32, 28)),
     "beard": ((214, 212, 204), (240, 238, 232), (170, 168, 160)),
 }
-for _name in list(MATERIALS):
-    _base, _light, _shade = MATERIALS[_name]
-    MATERIALS[_name + "_far"] = (_shade, _base, kit.darker(_shade))
-kit.PALETTE.update(MATERIALS)
+figure_kit.add_materials(kit, MATERIALS)
 EYE = kit.EYE
 BUCKLE = (236, 212, 120)
 
