@@ -60,6 +60,21 @@ int TopDrawnRow(Surface& picture) {
     return -1;
 }
 
+// Runs of drawn pixels along the rows, for each drawn pixel: low for solid
+// shapes, near 1 for a sparse dither.
+double RunsPerDrawnPixel(Surface& picture) {
+    int runs = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const bool starts = picture.GetPixelChecked(x, y) != 0 &&
+                                (x == 0 || picture.GetPixelChecked(x - 1, y) == 0);
+            runs += starts ? 1 : 0;
+        }
+    }
+    const int drawn = DrawnPixels(picture);
+    return drawn > 0 ? static_cast<double>(runs) / drawn : 0.0;
+}
+
 // Drawn pixels of the 10-pixel square in the middle of the frame.
 int DrawnInBodyBox(Surface& picture) {
     const int left = (picture.width - 10) / 2;
@@ -206,8 +221,8 @@ TEST_F(MonsterArtTest, BeingHitFlashesWhite) {
 }
 
 // Dying, the ooze melts into a puddle and the hornet falls to the ground:
-// the top of the picture sinks, and the last frame, fading, holds fewer
-// pixels than the first.
+// the top of the picture sinks. The last frame fades out, dithered: its
+// pixels break up into many more runs than the first frame's.
 TEST_F(MonsterArtTest, DyingTheMonstersSinkAndFade) {
     for (const char* file : {"ooze-death.npx", "hornet-death.npx"}) {
         SCOPED_TRACE(file);
@@ -219,7 +234,7 @@ TEST_F(MonsterArtTest, DyingTheMonstersSinkAndFade) {
         Surface& start = *set->GetFrame(0, 0);
         Surface& end = *set->GetFrame(0, last);
         EXPECT_GT(TopDrawnRow(end), TopDrawnRow(start) + 4);
-        EXPECT_LT(DrawnPixels(end) * 2, DrawnPixels(start));
+        EXPECT_GT(RunsPerDrawnPixel(end), 3.0 * RunsPerDrawnPixel(start));
     }
 }
 
