@@ -145,7 +145,7 @@ class Look:
 
 def by_facing(draw, count):
     """Sequences of `count` frames for down, right, up and left, each frame
-    draw(facing, frame); the left ones the right ones mirrored."""
+    draw(facing, frame)."""
     for facing in FACINGS:
         yield facing, [draw(facing, frame) for frame in range(count)]
 
@@ -198,7 +198,6 @@ def slime_frame(facing, pose, flash=0.0, keep=1.0):
     cx = 16.0 + hx * forward + across
     foot = OOZE_FOOT + hy * forward
     width, height, lean = pose.width, pose.height, pose.lean if side else 0.0
-    top = foot - height
 
     def at(t, along):
         """A point on the dome: `t` of the way up, `along` of its half width right."""
@@ -217,11 +216,11 @@ def slime_frame(facing, pose, flash=0.0, keep=1.0):
         # Its back: a broad shine across the top.
         figure.paint(ellipse(*at(0.7, -0.1), width * 0.5, 1.4, -0.15), "gloss")
     if facing != "up":
-        draw_ooze_face(figure, side, at, pose, top)
+        draw_ooze_face(figure, side, at, pose)
     return OOZE.render(figure, flash, keep, mirror=(facing == "left"))
 
 
-def draw_ooze_face(figure, side, at, pose, top):
+def draw_ooze_face(figure, side, at, pose):
     eye_t = 0.56 if pose.eyes != "droop" else 0.42
     spots = (0.12, 0.56) if side else (-0.38, 0.38)
     for n, along in enumerate(spots):
@@ -459,23 +458,28 @@ def hornet_death(frame):
     return hornet_frame("right", pose, keep=keep[frame], ground=grounds[frame])
 
 
-SHEET_COLUMNS = 16
-
 # --- Sets -----------------------------------------------------------------
+
+# Each monster's sets by facing (set name, drawing, frames per facing), then
+# its death (set name, sequence name, drawing, frames).
+MONSTERS = (
+    ((("ooze-stand", ooze_stand, 2), ("ooze-walk", ooze_walk, 4),
+      ("ooze-attack", ooze_attack, 3), ("ooze-hit", ooze_hit, 2)),
+     ("ooze-death", "melt", ooze_death, 6)),
+    ((("hornet-stand", hornet_stand, 2), ("hornet-walk", hornet_walk, 4),
+      ("hornet-attack", hornet_attack, 3), ("hornet-hit", hornet_hit, 2)),
+     ("hornet-death", "fall", hornet_death, 6)),
+)
+SHEET_COLUMNS = 16  # the preview's row: the longest set, four facings of four frames
 
 
 def frames():
     """(file stem, sequence name, frame pictures) in the order of the sets."""
-    for stem, draw, count in (("ooze-stand", ooze_stand, 2), ("ooze-walk", ooze_walk, 4),
-                              ("ooze-attack", ooze_attack, 3), ("ooze-hit", ooze_hit, 2)):
-        for facing, pictures in by_facing(draw, count):
-            yield stem, facing, pictures
-    yield "ooze-death", "melt", [ooze_death(i) for i in range(6)]
-    for stem, draw, count in (("hornet-stand", hornet_stand, 2), ("hornet-walk", hornet_walk, 4),
-                              ("hornet-attack", hornet_attack, 3), ("hornet-hit", hornet_hit, 2)):
-        for facing, pictures in by_facing(draw, count):
-            yield stem, facing, pictures
-    yield "hornet-death", "fall", [hornet_death(i) for i in range(6)]
+    for sets, (death_stem, death_name, death, death_count) in MONSTERS:
+        for stem, draw, count in sets:
+            for facing, pictures in by_facing(draw, count):
+                yield stem, facing, pictures
+        yield death_stem, death_name, [death(frame) for frame in range(death_count)]
 
 
 def main(argv):
