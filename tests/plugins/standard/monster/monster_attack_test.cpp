@@ -74,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A monster that does not walk strikes as one of speed 1.
                       PeriodCase{"Speed0WaitsAsSpeed1", 0, 0, 6000, false},
                       PeriodCase{"Speed0StrikesAsSpeed1", 0, 0, 6001, true},
-                      // The last blow before the wrap, the clock just after it.
-                      PeriodCase{"PastTheWrapStrikes", 2, 1000, 4000, true},
-                      PeriodCase{"BeforeTheWrapWaits", 2, 0xFFFFF000u, 2000, false}),
+                      // Across the clock's wrap: the last blow before it and the clock just
+                      // after it, or the period ending after it.
+                      PeriodCase{"PastTheWrapStrikes", 2, 500, 4000, true},
+                      PeriodCase{"BeforeTheWrapWaits", 2, 0xFFFFFF00u, 2000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DelayCase {
