@@ -3,10 +3,12 @@
 // queued at the map's sort point of its feet.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,23 @@ Block* BlockOf(GameObject* object) {
         return nullptr;
     }
     return static_cast<Block*>(object->privateData);
+}
+
+// The whole part of a coordinate. A block loaded from a saved game may hold
+// any float: those beyond the integers' range give the nearest end, NaN 0.
+inline int32_t WholePixel(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+// A pixel offset that a loaded block's values cannot carry past 32 bits.
+inline int32_t Offset(int32_t pixel, int64_t by) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixel} + by,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // Whether the object's map is the one shown: kinds that draw do nothing else.

@@ -2,32 +2,14 @@
 // objects and the map, sliding past corners, and the courses it keeps.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "plugins/include/engine_services.h"
 #include "plugins/include/game_object.h"
+#include "plugins/standard/kind_record.h"
 #include "plugins/standard/npc/npc_block.h"
 
 namespace velquin::standard {
-
-// The whole part of a coordinate. A block loaded from a saved game may hold
-// any float: those beyond the integers' range give the nearest end, NaN 0.
-inline int32_t WholePixel(double value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
-}
-
-// A pixel offset that a loaded block's values cannot carry past 32 bits.
-inline int32_t Offset(int32_t pixel, int64_t by) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixel} + by,
-                                                    std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // The 26 by 26 box at the bottom middle of its frame that stands in the way.
 Rect FeetBox(const NpcBlock& npc);
