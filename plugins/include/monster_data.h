@@ -75,7 +75,7 @@ struct MonsterData {
     int32_t ai;                 // 136: monster_ai
     int32_t savedAi;            // 140: the AI to return to when a script lets go
     uint8_t wasInRange;         // 144: the player was within range last step
-    uint8_t reservedByte1;      // 145
+    uint8_t holdsOwnPlugin;     // 145: it holds a use of the plug-in that made it
     uint8_t attackStarted;      // 146: an attack approach is under way
     uint8_t running;            // 147: the speeds are swapped
     uint32_t lastAttackTick;    // 148: the last blow, or the end of its animation

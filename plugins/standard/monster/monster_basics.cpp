@@ -1,11 +1,5 @@
 // What the monster library's routines share: the attack period, the small
-// box, the facing by the velocity, and this library's own exports.
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <string>
-
-#include "os/system/library.h"
+// box, and the facing by the velocity.
 #include "plugins/include/messages.h"
 #include "plugins/standard/kind_record.h"
 #include "plugins/standard/monster/monster_library.h"
@@ -70,15 +64,6 @@ void SetVelocityAlong(MonsterData& monster, int32_t facing, float speed) {
         default:
             break;
     }
-}
-
-void* OwnExport(const char* name) {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&OwnExport), &info) == 0 || info.dli_fname == nullptr) {
-        return nullptr;
-    }
-    const std::string file = std::filesystem::path(info.dli_fname).filename().string();
-    return os::FindLoadedExport(file, name);
 }
 
 }  // namespace velquin::monster

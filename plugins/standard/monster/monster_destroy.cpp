@@ -3,6 +3,7 @@
 // its block.
 #include "plugins/include/object_record.h"
 #include "plugins/standard/monster/monster_library.h"
+#include "plugins/standard/monster/own_plugin.h"
 
 using velquin::GameObject;
 using velquin::MonsterData;
@@ -38,11 +39,16 @@ VELQUIN_EXPORT void DestroyMonster(GameObject* object) {
     const velquin::EngineServices& services = velquin::monster::Services(object);
     services.ReleaseMessageQueue(object->messageQueue);
     object->messageQueue = 0;
+    bool holdsOwnPlugin = false;
     if (MonsterData* data = velquin::monster::MonsterOf(object)) {
         velquin::monster::ReleaseBlockHandles(object, *data);
+        holdsOwnPlugin = data->holdsOwnPlugin != 0;
     }
     velquin::ReleaseRecordNames(object);
     velquin::FreeRecordBlock(object);
+    if (holdsOwnPlugin) {
+        velquin::monster::ReleaseOwnPlugin(object);
+    }
 }
 
 // The smart brain's tear-down is the same function under its own name.

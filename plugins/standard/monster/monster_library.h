@@ -119,8 +119,4 @@ void ApplyPush(GameObject* object, MonsterData& monster, void (*move)(GameObject
 // A hurt or a death by the attacker's blow; answers as a message does.
 int32_t TakeDamage(GameObject* object, MonsterData& monster, int32_t attacker, int32_t points);
 
-// The export of this very library by name, whichever other plug-in carries
-// the same names; null when this one lacks it.
-void* OwnExport(const char* name);
-
 }  // namespace velquin::monster

@@ -3,6 +3,7 @@
 // between blows, gives up while the player hides, and under a script only
 // walks to the script's target.
 #include "plugins/standard/monster/monster_library.h"
+#include "plugins/standard/monster/own_plugin.h"
 
 using velquin::GameObject;
 using velquin::MonsterData;

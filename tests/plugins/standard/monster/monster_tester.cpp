@@ -1,13 +1,50 @@
-// A stand-in monster plug-in: its kind builds a plain monster's block
-// itself, as the monster plug-ins do, and takes this plug-in's own copy of
-// the monster library's handlers. XPos, YPos, Layer, AI.
+// The MonsterTester plug-in: a copy of the monster library of its own, as a
+// monster plug-in carries one, beside the standard plug-in's. Its kinds: the
+// library's own monster under a Create name of the tester's, and a stand-in
+// whose Create builds a plain monster's block itself, as the monster
+// plug-ins do, and takes this plug-in's own copy of the library's handlers
+// (XPos, YPos, Layer, AI).
+#include <cstdint>
 #include <cstdlib>
 
 #include "os/system/clock.h"
 #include "plugins/include/create_params.h"
 #include "plugins/include/messages.h"
+#include "plugins/include/plugin_export.h"
+#include "plugins/include/plugin_info.h"
+#include "plugins/standard/monster/monster_exports.h"
 #include "plugins/standard/monster/monster_library.h"
+#include "plugins/standard/monster/own_plugin.h"
 #include "tests/plugins/standard/monster/monster_tester_exports.h"
+
+namespace {
+
+constexpr uint32_t kInt = velquin::kPropertyInteger;
+constexpr uint32_t kText = velquin::kPropertyText;
+const char* const kMonster[] = {"Type",          "StandAnim",   "WalkAnim",     "AttackAnim",
+                                "XPos",          "YPos",        "Layer",        "Speedx10",
+                                "Range",         "AI",          "InstanceName", "AttackSound",
+                                "BeingHitSound", "AttackDelay", "DeathAnim",    "BeingHitAnim"};
+const uint32_t kMonsterTypes[] = {kInt, kText, kText, kText, kInt,  kInt, kInt,  kInt,
+                                  kInt, kInt,  kText, kText, kText, kInt, kText, kText};
+const char* const kCreateNames[] = {velquin::testing::kCreateTesterMonster};
+const velquin::KindInfo kKinds[] = {{16, kMonster, kMonsterTypes}};
+const char* const kNotes[] = {"monster tester"};
+
+}  // namespace
+
+VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
+    *info = {1, kNotes, 1, kCreateNames, kKinds};
+}
+
+VELQUIN_EXPORT void CreateTesterMonster(velquin::GameObject* object,
+                                        const velquin::CreateParam* params) {
+    CreateMonster(object, params);
+}
+
+VELQUIN_EXPORT void* TesterOwnExport(const char* exportName) {
+    return velquin::monster::OwnExport(exportName);
+}
 
 namespace velquin::testing {
 namespace {

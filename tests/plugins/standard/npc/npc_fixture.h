@@ -3,21 +3,17 @@
 // by the test, and the split sprites they queue written down.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "os/system/library.h"
-#include "os/system/random.h"
 #include "plugins/standard/npc/npc_block.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/world/maps/map.h"
+#include "tests/plugins/standard/plugin_draws.h"
 #include "tests/plugins/standard/standard_fixture.h"
 
 namespace velquin::testing {
@@ -147,37 +143,7 @@ class NpcTest : public StandardKindTest {
     }
 
     // Seeds the generator of the standard plug-in's own copy, as loaded.
-    static void SeedStandard(unsigned seed) {
-        const std::optional<std::filesystem::path> path = os::FindLibraryFile("standard.dll");
-        ASSERT_TRUE(path.has_value());
-        void* standard = dlopen(path->c_str(), RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(standard, nullptr) << "the standard plug-in is not loaded";
-        auto seed_random = reinterpret_cast<void (*)(unsigned)>(dlsym(standard, "SeedRandom"));
-        ASSERT_NE(seed_random, nullptr);
-        seed_random(seed);
-        dlclose(standard);
-    }
-
-    // The draws the plug-in will make after SeedStandard(seed).
-    static std::vector<int> DrawsFrom(unsigned seed, int count) {
-        os::SeedRandom(seed);
-        std::vector<int> draws;
-        for (int i = 0; i < count; ++i) {
-            draws.push_back(os::Random());
-        }
-        return draws;
-    }
-
-    // The first seed from which the plug-in's first `count` draws satisfy
-    // `wanted`.
-    template <typename Wanted>
-    static unsigned SeedWhoseDraws(int count, Wanted wanted) {
-        for (unsigned seed = 1;; ++seed) {
-            if (wanted(DrawsFrom(seed, count))) {
-                return seed;
-            }
-        }
-    }
+    static void SeedStandard(unsigned seed) { SeedPlugin("standard.dll", seed); }
 
     void RecordSplits() { splits_.Start(); }
     // The split sprites queued at (x, y) since the last call; others, the
