@@ -54,6 +54,23 @@ GARDENER = {"NPCType": 1, "StandAnim": "gardener-stand.npx", "WalkAnim": "garden
             "ConvNode": 1, "XPos": 160, "YPos": 240, "Layer": 0, "WalkingSpeed": 1,
             "InstanceName": "Gardener"}
 
+# Two monsters east of the pond, far from the way in: an ooze that wanders
+# and chases, and a hornet that backs off after each sting. Their statistics
+# come from the sample's monster types (sample/monsters/monsters.txt: 1 ooze,
+# 2 hornet).
+MONSTERS = [
+    {"Type": 1, "StandAnim": "ooze-stand.npx", "WalkAnim": "ooze-walk.npx",
+     "AttackAnim": "ooze-attack.npx", "XPos": 672, "YPos": 200, "Layer": 0, "Speedx10": 10,
+     "Range": 80, "AI": 1, "InstanceName": "Ooze", "AttackSound": "sounds\\whoosh.wav",
+     "BeingHitSound": "sounds\\Ooze-hurt.wav", "AttackDelay": 400,
+     "DeathAnim": "ooze-death.npx", "BeingHitAnim": "ooze-hit.npx"},
+    {"Type": 2, "StandAnim": "hornet-stand.npx", "WalkAnim": "hornet-walk.npx",
+     "AttackAnim": "hornet-attack.npx", "XPos": 688, "YPos": 64, "Layer": 0, "Speedx10": 20,
+     "Range": 96, "AI": 2, "InstanceName": "Hornet", "AttackSound": "sounds\\whoosh.wav",
+     "BeingHitSound": "sounds\\Hornet-hurt.wav", "AttackDelay": 300,
+     "DeathAnim": "hornet-death.npx", "BeingHitAnim": "hornet-hit.npx"},
+]
+
 
 def town_tilesets():
     with open(os.path.join(HERE, "town.json")) as f:
@@ -169,6 +186,9 @@ def things(garden):
                  WARP_TO_TOWN["width"], WARP_TO_TOWN["height"], WARP_TO_TOWN)
     garden.thing("CreateGenericNPC", "gardener", GARDENER["XPos"], GARDENER["YPos"], 32, 64,
                  GARDENER)
+    for monster in MONSTERS:
+        garden.thing("CreateMonster", monster["InstanceName"].lower(), monster["XPos"],
+                     monster["YPos"], 32, 32, monster)
     for n, (x, y) in enumerate(ROCKS):
         garden.thing("CreateThrow", "rock %d" % (n + 1), x, y, 32, 32,
                      dict(ROCK, XPos=x, YPos=y))
