@@ -20,38 +20,14 @@ namespace state = monster_state;
 constexpr int32_t kX = 100;
 constexpr int32_t kY = 100;
 
-struct Pixel {
-    int32_t x;
-    int32_t y;
-};
-
 // From (kX, kY) its 32 by 32 frame holds the small box over columns and rows
 // 111 to 121: moving right by 1 the probe column is 122, its rows 111, 116
 // and 121.
-struct ProbeCase {
-    const char* name;
-    std::vector<Pixel> walls;
-    float vx;
-    float vy;
-    float movedX;
-    float movedY;
-};
-
 class MonsterProbeTest : public MonsterTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(MonsterProbeTest, OneMoveGoesAsItsProbesLetIt) {
     const ProbeCase& c = GetParam();
-    MapFile map = Ground();
-    map.plugins.push_back(kWallTesterLibrary);
-    for (const Pixel& wall : c.walls) {
-        MapObjectEntry entry;
-        entry.createName = kCreateWall;
-        entry.instanceName = "wall";
-        entry.properties = {IntProperty("Left", wall.x), IntProperty("Top", wall.y),
-                            IntProperty("Right", wall.x + 1), IntProperty("Bottom", wall.y + 1),
-                            IntProperty("Layer", kLayer)};
-        map.layers[kLayer].objects.push_back(entry);
-    }
+    const MapFile map = GroundWithWalls(c.walls);
     OpenGround(std::string("probe-") + c.name, map);
     const uint32_t monster = MakeMonster(kX, kY);
     Block(monster).vx = c.vx;

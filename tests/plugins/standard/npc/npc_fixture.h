@@ -13,6 +13,7 @@
 #include "plugins/standard/npc/npc_block.h"
 #include "program/platform/modes/mode_manager.h"
 #include "program/world/maps/map.h"
+#include "tests/plugins/player/wall_tester_exports.h"
 #include "tests/plugins/standard/plugin_draws.h"
 #include "tests/plugins/standard/standard_fixture.h"
 
@@ -103,6 +104,22 @@ inline std::vector<int32_t> Edges(const Rect& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
+// A one-pixel wall, and a move's probe case: the walls, the velocity, and
+// where one move takes the walker from its start.
+struct Pixel {
+    int32_t x;
+    int32_t y;
+};
+
+struct ProbeCase {
+    const char* name;
+    std::vector<Pixel> walls;
+    float vx;
+    float vy;
+    float movedX;
+    float movedY;
+};
+
 class NpcTest : public StandardKindTest {
   protected:
     // The heroine's place, away from where the characters walk.
@@ -123,6 +140,21 @@ class NpcTest : public StandardKindTest {
         MapFile map = EmptyMap(30, 20, 3);
         map.plugins = {"standard.dll"};
         map.conversation = kConversation;
+        return map;
+    }
+    // The open ground with a one-pixel wall of the WallTester at each pixel.
+    static MapFile GroundWithWalls(const std::vector<Pixel>& walls) {
+        MapFile map = Ground();
+        map.plugins.push_back(kWallTesterLibrary);
+        for (const Pixel& wall : walls) {
+            MapObjectEntry entry;
+            entry.createName = kCreateWall;
+            entry.instanceName = "wall";
+            entry.properties = {IntProperty("Left", wall.x), IntProperty("Top", wall.y),
+                                IntProperty("Right", wall.x + 1), IntProperty("Bottom", wall.y + 1),
+                                IntProperty("Layer", kLayer)};
+            map.layers[kLayer].objects.push_back(entry);
+        }
         return map;
     }
     uint32_t Open(const std::string& stem, const MapFile& map, float x = kHerFarX,

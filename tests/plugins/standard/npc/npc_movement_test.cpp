@@ -93,35 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
 // leading edge moved by the velocity at its two ends and its middle: column
 // 129 (rightwards by 1) or 102 (leftwards) at rows 138, 163 and 151; row 164
 // (downwards) or 137 (upwards) at columns 103, 128 and 116.
-struct Pixel {
-    int32_t x;
-    int32_t y;
-};
-
-struct ProbeCase {
-    const char* name;
-    std::vector<Pixel> walls;
-    float vx;
-    float vy;
-    float movedX;
-    float movedY;
-};
-
 class NpcProbeTest : public NpcTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(NpcProbeTest, OneStepMovesAsItsProbesLetIt) {
     const ProbeCase& c = GetParam();
-    MapFile map = Ground();
-    map.plugins.push_back(kWallTesterLibrary);
-    for (const Pixel& wall : c.walls) {
-        MapObjectEntry entry;
-        entry.createName = kCreateWall;
-        entry.instanceName = "wall";
-        entry.properties = {IntProperty("Left", wall.x), IntProperty("Top", wall.y),
-                            IntProperty("Right", wall.x + 1), IntProperty("Bottom", wall.y + 1),
-                            IntProperty("Layer", kLayer)};
-        map.layers[kLayer].objects.push_back(entry);
-    }
+    const MapFile map = GroundWithWalls(c.walls);
     Open(std::string("npc-probe-") + c.name, map);
     const uint32_t npc = MakeNpc(npc_type::kWanders, kX, kY);
     standard::NpcBlock& block = Block(npc);
