@@ -257,6 +257,55 @@ TEST_F(SmartBrainTest, UnderAScriptItOnlyWalksToTheTargetAndGetsItsAiBack) {
     EXPECT_EQ(Block(monster).ai, monster_ai::kSmart);
 }
 
+struct UnansweredCase {
+    const char* message;
+};
+
+class SmartUnansweredTest : public SmartBrainTest,
+                            public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(SmartUnansweredTest, ItLeavesMessagesOfThePlainBrainUnanswered) {
+    OpenGround("unanswered");
+    const uint32_t monster = SmartMonster(100, 100);
+    Block(monster).lastAttackTick = os::GetTickCount() - 7000;
+    EXPECT_EQ(Ask(monster, GetParam().message, 40), msg::kNotHandled);
+    EXPECT_EQ(Block(monster).x, 100);
+    EXPECT_EQ(Block(monster).y, 100);
+    EXPECT_EQ(Block(monster).state, state::kReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, SmartUnansweredTest,
+                         ::testing::Values(UnansweredCase{msg::kSetPosX},
+                                           UnansweredCase{msg::kSetPosY},
+                                           UnansweredCase{msg::kGetFrame},
+                                           UnansweredCase{msg::kGetState},
+                                           UnansweredCase{msg::kMonsterAttackPlayer}),
+                         [](const auto& info) { return std::string(info.param.message); });
+
+// Without a being-hit animation a hurt lasts 550 ms past the later of now
+// and a hurt under way; a badly hurt smart monster does not decide to flee.
+TEST_F(SmartBrainTest, ItsHurtLastsPastAHurtUnderWayAndNeverEndsInFlight) {
+    OpenGround("hurt");
+    const uint32_t monster = SmartMonster(100, 100);
+    MonsterData& block = Block(monster);
+    const uint32_t hitAnim = block.hitAnim;
+    block.hitAnim = 0;
+    const uint32_t now = os::GetTickCount();
+    block.hurtEndTick = now - 100;
+    Ask(monster, msg::kDamage, 1);
+    EXPECT_EQ(block.state, state::kHurt);
+    EXPECT_EQ(block.hurtEndTick, now + 550);
+    block.hurtEndTick = now + 1000;
+    Ask(monster, msg::kDamage, kTestMonsterHp - 2);
+    EXPECT_EQ(block.hurtEndTick, now + 1550);
+    EXPECT_EQ(block.hp, 1);
+    EXPECT_EQ(block.savedState, state::kReady) << "no flight after the hurt";
+    block.hitAnim = hitAnim;
+    Ask(monster, msg::kDamage, 1);
+    EXPECT_EQ(block.state, state::kDying);
+    EXPECT_STREQ(services().GetObjectClassName(monster), "DyingSMonster");
+}
+
 struct Place {
     int32_t x;
     int32_t y;
