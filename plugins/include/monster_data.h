@@ -14,6 +14,8 @@ namespace velquin {
 inline constexpr const char* kMonsterClass = "Monster";
 // A monster's class once it dies, so that nothing finds it as a "Monster".
 inline constexpr const char* kDyingMonsterClass = "DyingMonster";
+// The same for a monster of the smart brain.
+inline constexpr const char* kDyingSMonsterClass = "DyingSMonster";
 
 // The brain states (the `state` and `savedState` fields).
 namespace monster_state {

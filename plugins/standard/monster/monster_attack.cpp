@@ -36,27 +36,6 @@ bool HeroineHides(const GameObject* object) {
     return hides;
 }
 
-// The small box moved the blow's length the way the monster faces.
-Rect BlowArea(const MonsterData& monster) {
-    Rect area = SmallBox(monster);
-    const int64_t length = int64_t{monster.reach} - kReachShort;
-    const int64_t ahead =
-        monster.facing == msg::kDirDown || monster.facing == msg::kDirRight ? length : -length;
-    if (monster.facing == msg::kDirDown || monster.facing == msg::kDirUp) {
-        area.top = standard::Offset(area.top, ahead);
-        area.bottom = standard::Offset(area.bottom, ahead);
-    } else if (monster.facing == msg::kDirRight || monster.facing == msg::kDirLeft) {
-        area.left = standard::Offset(area.left, ahead);
-        area.right = standard::Offset(area.right, ahead);
-    }
-    return area;
-}
-
-bool MayStrike(const MonsterData& monster, uint32_t now) {
-    return Elapsed(now, monster.attackStartTick) >= 2 * int64_t{monster.attackDelay} &&
-           AttackPeriodOver(monster, now);
-}
-
 // The roll against the target's evade: the chance is never below 25 in 100.
 bool Hits(const MonsterData& monster, int32_t evade) {
     const int64_t chance = std::max(int64_t{monster.accuracy} - evade + 100, kLeastChance);
@@ -77,26 +56,53 @@ int32_t Damage(const MonsterData& monster, int32_t defence) {
 }
 
 void Strike(GameObject* object, MonsterData& monster, uint32_t target, uint32_t now) {
-    const EngineServices& services = Services(object);
     monster.lastAttackTick = now;
     if (monster.state != monster_state::kAttack) {
         standard::PlayNamedSound(object, monster.attackSound);
     }
     monster.state = monster_state::kAttack;
     monster.attackStarted = 0;
-    if (Hits(monster, services.SendObjectMessage(target, msg::kGetEvade, Self(object), 0))) {
-        const int32_t damage =
-            Damage(monster, services.SendObjectMessage(target, msg::kIncDefense, Self(object), 0));
-        if (damage > 0) {
-            services.SendObjectMessage(target, msg::kDamage, Self(object), damage);
-        }
-    }
+    StrikeTarget(object, monster, target);
     monster.vx = 0;
     monster.vy = 0;
-    services.ResetAnimation(monster.attackAnim, monster.facing);
+    Services(object).ResetAnimation(monster.attackAnim, monster.facing);
 }
 
 }  // namespace
+
+Rect BlowArea(const MonsterData& monster) {
+    Rect area = SmallBox(monster);
+    const int64_t length = int64_t{monster.reach} - kReachShort;
+    const int64_t ahead =
+        monster.facing == msg::kDirDown || monster.facing == msg::kDirRight ? length : -length;
+    if (monster.facing == msg::kDirDown || monster.facing == msg::kDirUp) {
+        area.top = standard::Offset(area.top, ahead);
+        area.bottom = standard::Offset(area.bottom, ahead);
+    } else if (monster.facing == msg::kDirRight || monster.facing == msg::kDirLeft) {
+        area.left = standard::Offset(area.left, ahead);
+        area.right = standard::Offset(area.right, ahead);
+    }
+    return area;
+}
+
+bool MayStrike(const MonsterData& monster, uint32_t now) {
+    return Elapsed(now, monster.attackStartTick) >= 2 * int64_t{monster.attackDelay} &&
+           AttackPeriodOver(monster, now);
+}
+
+bool StrikeTarget(GameObject* object, const MonsterData& monster, uint32_t target) {
+    const EngineServices& services = Services(object);
+    if (!Hits(monster, services.SendObjectMessage(target, msg::kGetEvade, Self(object), 0))) {
+        return false;
+    }
+    const int32_t damage =
+        Damage(monster, services.SendObjectMessage(target, msg::kIncDefense, Self(object), 0));
+    if (damage > 0) {
+        services.SendObjectMessage(target, msg::kDamage, Self(object), damage);
+    }
+    return true;
+}
+
 }  // namespace velquin::monster
 
 VELQUIN_EXPORT void MonsterAttackPlayer(GameObject* object, const int32_t* area) {

@@ -1,5 +1,5 @@
-// What the monster library's routines share: the attack period, the small
-// box, and the facing by the velocity.
+// What the monster library's routines share: the attack period, the boxes
+// centred in the frame, and the facing by the velocity.
 #include "plugins/include/messages.h"
 #include "plugins/standard/kind_record.h"
 #include "plugins/standard/monster/monster_library.h"
@@ -23,12 +23,26 @@ bool AttackPeriodOver(const MonsterData& monster, uint32_t now) {
     return Elapsed(now, monster.lastAttackTick) > AttackPeriod(monster);
 }
 
+Rect CentredBox(const MonsterData& monster, int32_t side) {
+    const int32_t left =
+        standard::WholePixel(static_cast<double>(monster.x) + (int64_t{monster.width} - side) / 2);
+    const int32_t top =
+        standard::WholePixel(static_cast<double>(monster.y) + (int64_t{monster.height} - side) / 2);
+    return {left, top, standard::Offset(left, side), standard::Offset(top, side)};
+}
+
 Rect SmallBox(const MonsterData& monster) {
-    const int32_t left = standard::WholePixel(static_cast<double>(monster.x) +
-                                              (int64_t{monster.width} - kSmallBoxSide) / 2);
-    const int32_t top = standard::WholePixel(static_cast<double>(monster.y) +
-                                             (int64_t{monster.height} - kSmallBoxSide) / 2);
-    return {left, top, standard::Offset(left, kSmallBoxSide), standard::Offset(top, kSmallBoxSide)};
+    return CentredBox(monster, kSmallBoxSide);
+}
+
+Rect SmartBox(const MonsterData& monster) {
+    return CentredBox(monster, monster.height / 3);
+}
+
+int32_t Reversed(int32_t facing) {
+    constexpr int64_t kFacings = 4;
+    const int64_t turned = (int64_t{facing} + 2) % kFacings;
+    return static_cast<int32_t>(turned < 0 ? turned + kFacings : turned);
 }
 
 void FaceCourse(MonsterData& monster) {

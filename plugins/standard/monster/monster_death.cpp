@@ -8,6 +8,7 @@
 #include "plugins/include/messages.h"
 #include "plugins/standard/kind_record.h"
 #include "plugins/standard/monster/monster_library.h"
+#include "plugins/standard/monster/own_plugin.h"
 
 namespace velquin::monster {
 namespace {
@@ -16,11 +17,11 @@ namespace state = monster_state;
 
 constexpr uint32_t kFlashLength = 1000;
 constexpr uint32_t kHurtLength = 500;
+constexpr uint32_t kSmartHurtLength = 550;
 constexpr const char* kDamageNumberKind = "CreateDamageNum";
 constexpr const char* kDamageDigits = "purplenumbers.npx";
 constexpr const char* kLootKind = "CreateCoin";
 constexpr const char* kLootPicture = "money.npx";
-constexpr int32_t kFacings = 4;
 
 int32_t LessPoints(int32_t hp, int32_t points) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{hp} - points,
@@ -38,22 +39,30 @@ void ShowDamageNumber(const GameObject* object, const MonsterData& monster, int3
     services.CreateObject(kDamageNumberKind, params, object->map);
 }
 
-// Facing the attacker, whose own facing is one of the four or any answer.
-int32_t FacingTowards(int32_t attackerFacing) {
-    const int64_t turned = (int64_t{attackerFacing} - 2) % kFacings;
-    return static_cast<int32_t>(turned < 0 ? turned + kFacings : turned);
+// The hurt's end without a being-hit animation: the plain brain's a while
+// from now, the smart brain's a while past a hurt already under way.
+uint32_t HurtEnd(const MonsterData& monster, uint32_t now, bool smart) {
+    if (!smart) {
+        return now + kHurtLength;
+    }
+    const uint32_t later = Elapsed(monster.hurtEndTick, now) > 0 ? monster.hurtEndTick : now;
+    return later + kSmartHurtLength;
 }
 
-void BeginHurt(GameObject* object, MonsterData& monster) {
+void BeginHurt(GameObject* object, MonsterData& monster, uint32_t now, bool smart) {
     const EngineServices& services = Services(object);
     if (monster.state != state::kHurt) {
         monster.frame = services.GetAnimationImage(monster.walkAnim, monster.facing);
         monster.savedState = monster.state;
     }
     monster.state = state::kHurt;
-    MonsterOuch(object);
+    if (smart) {
+        RunOwnRoutine("MonsterOuch", object);
+    } else {
+        MonsterOuch(object);
+    }
     if (monster.hitAnim == 0) {
-        monster.hurtEndTick = Now() + kHurtLength;
+        monster.hurtEndTick = HurtEnd(monster, now, smart);
     }
     standard::PlayNamedSound(object, monster.hitSound);
 }
@@ -70,7 +79,7 @@ void DropLoot(const GameObject* object, const MonsterData& monster) {
     services.CreateObject(kLootKind, params, object->map);
 }
 
-void Die(GameObject* object, MonsterData& monster, int32_t killer) {
+void Die(GameObject* object, MonsterData& monster, int32_t killer, const char* dyingClass) {
     const EngineServices& services = Services(object);
     monster.state = state::kDying;
     monster.active = 0;
@@ -83,12 +92,13 @@ void Die(GameObject* object, MonsterData& monster, int32_t killer) {
     services.SendObjectMessage(static_cast<uint32_t>(killer), msg::kIncXp, Self(object),
                                monster.xp);
     services.ReleaseName(object->className);
-    object->className = services.AddName(kDyingMonsterClass);
+    object->className = services.AddName(dyingClass);
 }
 
 }  // namespace
 
-int32_t TakeDamage(GameObject* object, MonsterData& monster, int32_t attacker, int32_t points) {
+int32_t TakeDamage(GameObject* object, MonsterData& monster, int32_t attacker, int32_t points,
+                   bool smart) {
     if (monster.state == state::kDying) {
         return msg::kNotHandled;
     }
@@ -101,12 +111,18 @@ int32_t TakeDamage(GameObject* object, MonsterData& monster, int32_t attacker, i
     monster.flashEndTick = now + kFlashLength;
     monster.hitFlash = 1;
     ShowDamageNumber(object, monster, points);
-    monster.facing = FacingTowards(
+    // Facing the attacker, whose own facing is one of the four or any answer.
+    monster.facing = Reversed(
         services.SendObjectMessage(static_cast<uint32_t>(attacker), msg::kGetDir, Self(object), 0));
-    BeginHurt(object, monster);
+    BeginHurt(object, monster, now, smart);
     if (monster.hp <= 0) {
-        Die(object, monster, attacker);
-        services.ResetAnimation(monster.deathAnim, 0);
+        Die(object, monster, attacker, smart ? kDyingSMonsterClass : kDyingMonsterClass);
+        if (!smart) {
+            services.ResetAnimation(monster.deathAnim, 0);
+        }
+        return msg::kNotHandled;
+    }
+    if (smart) {
         return msg::kNotHandled;
     }
     if (monster.hp <= monster.fleeMark / 2 && monster.ai > monster_ai::kSimple) {

@@ -1,7 +1,9 @@
-// What a plain monster answers and does when told: its place, size and
-// state, pushes and paralysis, the blow a plug-in asks for, script control,
-// and the blows it takes. Everything it does without an answer of its own
-// answers -1.
+// What a monster answers and does when told: its place, size and state,
+// pushes and paralysis, the blow a plug-in asks for, script control, and the
+// blows it takes. Everything it does without an answer of its own answers
+// -1. A smart monster answers fewer, registers its own box, is pushed
+// whatever its AI, keeps the AI it was made with through every script
+// take-over, and takes blows its own way.
 #include "plugins/include/messages.h"
 #include "plugins/standard/kind_record.h"
 #include "plugins/standard/monster/monster_library.h"
@@ -19,6 +21,7 @@ struct Call {
     MonsterData& monster;
     int32_t sender;
     int32_t value;
+    bool smart;
 };
 
 int32_t Done() {
@@ -27,7 +30,7 @@ int32_t Done() {
 
 int32_t RegisterBox(const Call& c) {
     if (c.monster.state != monster_state::kDying) {
-        const Rect box = SmallBox(c.monster);
+        const Rect box = c.smart ? SmartBox(c.monster) : SmallBox(c.monster);
         Services(c.object).AddCollisionRect(c.object->handle, &box, c.monster.layer, c.object->map);
     }
     return Done();
@@ -42,23 +45,25 @@ int32_t Paralyze(const Call& c) {
     return Done();
 }
 
-// A push adds to this step's velocity; a monster without a brain of its own
-// is not moved by it.
+// A push adds to this step's velocity; a plain monster without a brain of
+// its own is not moved by it.
 int32_t Push(const Call& c, float& component) {
-    component = c.monster.ai == monster_ai::kNone ? 0 : component + static_cast<float>(c.value);
+    const bool still = !c.smart && c.monster.ai == monster_ai::kNone;
+    component = still ? 0 : component + static_cast<float>(c.value);
     return Done();
 }
 
-// A script takes the monster over, keeping the brain it had to give back.
-void TakeOver(MonsterData& monster) {
-    if (monster.ai != monster_ai::kScripted) {
+// A script takes the monster over, keeping the brain it had to give back;
+// a smart monster gives back the one it was made with.
+void TakeOver(MonsterData& monster, bool smart) {
+    if (!smart && monster.ai != monster_ai::kScripted) {
         monster.savedAi = monster.ai;
     }
     monster.ai = monster_ai::kScripted;
 }
 
 int32_t ScriptTarget(const Call& c, int32_t targetX, int32_t targetY) {
-    TakeOver(c.monster);
+    TakeOver(c.monster, c.smart);
     c.monster.targetX = targetX;
     c.monster.targetY = targetY;
     return Done();
@@ -75,6 +80,7 @@ using Handler = int32_t (*)(const Call& call);
 struct Entry {
     const char* name;
     Handler handler;
+    bool plainOnly = false;
 };
 
 const Entry kHandlers[] = {
@@ -83,18 +89,20 @@ const Entry kHandlers[] = {
      [](const Call& c) {
          c.monster.x = static_cast<float>(c.value);
          return c.value;
-     }},
+     },
+     true},
     {msg::kSetPosY,
      [](const Call& c) {
          c.monster.y = static_cast<float>(c.value);
          return c.value;
-     }},
+     },
+     true},
     {msg::kGetPosX, [](const Call& c) { return standard::WholePixel(c.monster.x); }},
     {msg::kGetPosY, [](const Call& c) { return standard::WholePixel(c.monster.y); }},
     {msg::kGetWidth, [](const Call& c) { return c.monster.width; }},
     {msg::kGetHeight, [](const Call& c) { return c.monster.height; }},
     {msg::kGetEvade, [](const Call& c) { return c.monster.evade; }},
-    {msg::kGetFrame, [](const Call& c) { return static_cast<int32_t>(c.monster.frame); }},
+    {msg::kGetFrame, [](const Call& c) { return static_cast<int32_t>(c.monster.frame); }, true},
     {msg::kCollisionRect, RegisterBox},
     {msg::kTalk,
      [](const Call& c) {
@@ -110,8 +118,9 @@ const Entry kHandlers[] = {
      [](const Call& c) {
          MonsterAttackPlayer(c.object, nullptr);
          return Done();
-     }},
-    {msg::kGetState, [](const Call& c) { return c.monster.state; }},
+     },
+     true},
+    {msg::kGetState, [](const Call& c) { return c.monster.state; }, true},
     {msg::kScriptSetDir,
      [](const Call& c) {
          c.monster.facing = c.value;
@@ -134,22 +143,35 @@ const Entry kHandlers[] = {
          return Done();
      }},
     {msg::kDamage,
-     [](const Call& c) { return TakeDamage(c.object, c.monster, c.sender, c.value); }},
+     [](const Call& c) { return TakeDamage(c.object, c.monster, c.sender, c.value, c.smart); }},
 };
+
+int32_t Answer(GameObject* object, const char* message, int32_t sender, MessageValue value,
+               bool smart) {
+    MonsterData* data = MonsterOf(object);
+    if (data == nullptr) {
+        return msg::kNotHandled;
+    }
+    for (const Entry& entry : kHandlers) {
+        if (standard::IsMessage(message, entry.name)) {
+            if (smart && entry.plainOnly) {
+                return msg::kNotHandled;
+            }
+            return entry.handler({object, *data, sender, static_cast<int32_t>(value), smart});
+        }
+    }
+    return msg::kNotHandled;
+}
 
 }  // namespace
 }  // namespace velquin::monster
 
 VELQUIN_EXPORT int32_t MessageMonster(GameObject* object, const char* message, int32_t sender,
                                       velquin::MessageValue value) {
-    MonsterData* data = monster::MonsterOf(object);
-    if (data == nullptr) {
-        return velquin::msg::kNotHandled;
-    }
-    for (const monster::Entry& entry : monster::kHandlers) {
-        if (velquin::standard::IsMessage(message, entry.name)) {
-            return entry.handler({object, *data, sender, static_cast<int32_t>(value)});
-        }
-    }
-    return velquin::msg::kNotHandled;
+    return monster::Answer(object, message, sender, value, false);
+}
+
+VELQUIN_EXPORT int32_t MessageSMonster(GameObject* object, const char* message, int32_t sender,
+                                       velquin::MessageValue value) {
+    return monster::Answer(object, message, sender, value, true);
 }

@@ -28,18 +28,6 @@ bool IsBlocked(GameObject* object, const MonsterData& monster, int32_t x, int32_
            !services.IsPointWalkable(object->map, x, y, monster.layer);
 }
 
-// The three probes of a leading edge: its first end (top or left), its last
-// end (bottom or right) and its middle.
-struct Probes {
-    bool first;
-    bool last;
-    bool middle;
-
-    bool Any() const { return first || last || middle; }
-    bool OnlyFirst() const { return first && !last && !middle; }
-    bool OnlyLast() const { return last && !first && !middle; }
-};
-
 // The line the leading edge reaches: from the low edge for a negative
 // velocity, else from the high one.
 int32_t LeadingLine(int32_t low, int32_t high, float velocity) {
@@ -50,22 +38,10 @@ int32_t Middle(int32_t low, int32_t high) {
     return static_cast<int32_t>((int64_t{low} + high) / 2);
 }
 
-Probes ProbeColumn(GameObject* object, const MonsterData& monster, const Rect& box) {
-    const int32_t x = LeadingLine(box.left, box.right, monster.vx);
-    return {IsBlocked(object, monster, x, box.top), IsBlocked(object, monster, x, box.bottom),
-            IsBlocked(object, monster, x, Middle(box.top, box.bottom))};
-}
-
-Probes ProbeRow(GameObject* object, const MonsterData& monster, const Rect& box) {
-    const int32_t y = LeadingLine(box.top, box.bottom, monster.vy);
-    return {IsBlocked(object, monster, box.left, y), IsBlocked(object, monster, box.right, y),
-            IsBlocked(object, monster, Middle(box.left, box.right), y)};
-}
-
 // Both velocity components after a blocked probe: the blocked one stops,
 // and a free other one slides round the corner, away from the blocked end.
 void ProbeAcross(GameObject* object, MonsterData& monster, const Rect& box) {
-    const Probes probes = ProbeColumn(object, monster, box);
+    const Probes probes = ProbeColumn(object, monster, box, monster.vx);
     if (monster.vy == 0 && probes.OnlyFirst()) {
         monster.vy = monster.walkSpeed;
     } else if (monster.vy == 0 && probes.OnlyLast()) {
@@ -77,7 +53,7 @@ void ProbeAcross(GameObject* object, MonsterData& monster, const Rect& box) {
 }
 
 void ProbeAlong(GameObject* object, MonsterData& monster, const Rect& box, bool maySlide) {
-    const Probes probes = ProbeRow(object, monster, box);
+    const Probes probes = ProbeRow(object, monster, box, monster.vy);
     if (maySlide && probes.OnlyFirst()) {
         monster.vx = monster.walkSpeed;
     } else if (maySlide && probes.OnlyLast()) {
@@ -101,6 +77,19 @@ void Stopped(MonsterData& monster) {
 }
 
 }  // namespace
+
+Probes ProbeColumn(GameObject* object, const MonsterData& monster, const Rect& box,
+                   float velocity) {
+    const int32_t x = LeadingLine(box.left, box.right, velocity);
+    return {IsBlocked(object, monster, x, box.top), IsBlocked(object, monster, x, box.bottom),
+            IsBlocked(object, monster, x, Middle(box.top, box.bottom))};
+}
+
+Probes ProbeRow(GameObject* object, const MonsterData& monster, const Rect& box, float velocity) {
+    const int32_t y = LeadingLine(box.top, box.bottom, velocity);
+    return {IsBlocked(object, monster, box.left, y), IsBlocked(object, monster, box.right, y),
+            IsBlocked(object, monster, Middle(box.left, box.right), y)};
+}
 
 void ApplyPush(GameObject* object, MonsterData& monster, void (*move)(GameObject*)) {
     if (monster.pusher == 0) {

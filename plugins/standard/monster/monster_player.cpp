@@ -22,10 +22,19 @@ uint32_t NearestPlayer(const GameObject* object, const MonsterData& monster) {
                                               standard::WholePixel(monster.y), monster.layer);
 }
 
-Point PositionOf(const GameObject* object, uint32_t other, int32_t dx, int32_t dy) {
+Point PositionOf(const GameObject* object, uint32_t other, int32_t dx, int32_t dy, int32_t sender) {
     const EngineServices& services = Services(object);
-    return {int64_t{services.SendObjectMessage(other, msg::kGetPosX, 0, 0)} + dx,
-            int64_t{services.SendObjectMessage(other, msg::kGetPosY, 0, 0)} + dy};
+    return {int64_t{services.SendObjectMessage(other, msg::kGetPosX, sender, 0)} + dx,
+            int64_t{services.SendObjectMessage(other, msg::kGetPosY, sender, 0)} + dy};
+}
+
+bool CentreWithin(const MonsterData& monster, Point point, int64_t radius) {
+    const double dx =
+        static_cast<double>(point.x) - (static_cast<double>(monster.x) + monster.width / 2);
+    const double dy =
+        static_cast<double>(point.y) - (static_cast<double>(monster.y) + monster.height / 2);
+    const double distance = standard::WholePixel(dx * dx) + dy * dy;
+    return std::floor(distance) <= static_cast<double>(radius * radius);
 }
 
 bool IsInvisiblePlayer(const GameObject* object, uint32_t player) {
@@ -38,14 +47,8 @@ bool PlayerInRange(const GameObject* object, const MonsterData& monster, bool re
     if (player == 0) {
         return false;
     }
-    const Point point = PositionOf(object, player, kPlayerPointX, kPlayerPointY);
-    const double dx =
-        static_cast<double>(point.x) - (static_cast<double>(monster.x) + monster.width / 2);
-    const double dy =
-        static_cast<double>(point.y) - (static_cast<double>(monster.y) + monster.height / 2);
-    const double distance = standard::WholePixel(dx * dx) + dy * dy;
     const int64_t radius = reach ? monster.reach + kReachAllowance : monster.range;
-    return std::floor(distance) <= static_cast<double>(radius * radius);
+    return CentreWithin(monster, PositionOf(object, player, kPlayerPointX, kPlayerPointY), radius);
 }
 
 }  // namespace velquin::monster

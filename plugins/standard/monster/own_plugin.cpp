@@ -33,6 +33,12 @@ void* OwnExport(const char* exportName) {
     return library.empty() ? nullptr : os::FindLoadedExport(library, exportName);
 }
 
+void RunOwnRoutine(const char* routine, GameObject* object) {
+    if (auto run = reinterpret_cast<void (*)(GameObject*)>(OwnExport(routine))) {
+        run(object);
+    }
+}
+
 bool HoldOwnPlugin(const GameObject* object) {
     const std::string& library = OwnLibraryName();
     return !library.empty() && object->services->LoadPlugin(library.c_str());

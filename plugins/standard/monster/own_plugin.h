@@ -20,6 +20,10 @@ const std::string& OwnLibraryName();
 // library does not define it.
 void* OwnExport(const char* exportName);
 
+// Runs the routine of that name of this plug-in's own library, taking the
+// object, when the library defines it.
+void RunOwnRoutine(const char* routine, GameObject* object);
+
 // One more use of this plug-in, in the play mode's list; false when none was
 // taken.
 bool HoldOwnPlugin(const GameObject* object);

@@ -13,16 +13,6 @@ namespace state = velquin::monster_state;
 namespace velquin::monster {
 namespace {
 
-// Right after a blow a monster that may retreat backs off this long.
-constexpr int64_t kRetreatTime = 550;
-
-// The smart brain's retreat, when this library carries it.
-void Retreat(GameObject* object) {
-    if (auto run = reinterpret_cast<void (*)(GameObject*)>(OwnExport("RunSMonster"))) {
-        run(object);
-    }
-}
-
 bool Notices(int32_t brainState) {
     return brainState == state::kStand || brainState == state::kWander ||
            brainState == state::kReady || brainState == state::kFlee;
@@ -32,7 +22,8 @@ bool Notices(int32_t brainState) {
 // ends when the player is out of it.
 void Notice(GameObject* object, MonsterData& monster, uint32_t now) {
     if (Elapsed(now, monster.lastAttackTick) < kRetreatTime && monster.ai > monster_ai::kSimple) {
-        Retreat(object);
+        // The smart brain's retreat, when this library carries it.
+        RunOwnRoutine("RunSMonster", object);
     }
     const bool inRange = PlayerInRange(object, monster, false);
     if (monster.state == state::kFlee && !inRange) {

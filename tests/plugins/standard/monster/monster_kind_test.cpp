@@ -11,6 +11,7 @@
 
 #include "os/system/clock.h"
 #include "os/system/debug_log.h"
+#include "plugins/include/messages.h"
 #include "tests/plugins/standard/monster/monster_kind_fixture.h"
 #include "tests/plugins/standard/monster/monster_tester_exports.h"
 
@@ -287,6 +288,29 @@ TEST_F(MonsterKindTest, EachPluginBindsItsMonstersToItsOwnCopyOfTheLibrary) {
     EXPECT_EQ(reinterpret_cast<void*>(record.destroy),
               LoadedExport(kMonsterTesterLibrary, "DestroyMonster"));
     LoadedPlugins().ReleasePlugin(kMonsterTesterLibrary);
+}
+
+// From AI 3 on the standard plug-in's monster takes the smart brain of its
+// own copy of the library, and it runs: its step draws it and leaves the
+// ready state it was made in.
+TEST_F(MonsterKindTest, ASmartMonsterRunsOnThePluginsOwnSmartBrain) {
+    OpenStandardMap("monster-smart");
+    const uint32_t smart = MakeMonster({.ai = 3});
+    const GameObject& record = Record(smart);
+    ASSERT_NE(record.calc, nullptr);
+    ASSERT_NE(record.message, nullptr);
+    ASSERT_NE(record.destroy, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(record.calc), LoadedExport("standard.dll", "CalcSMonster"));
+    EXPECT_EQ(reinterpret_cast<void*>(record.message),
+              LoadedExport("standard.dll", "MessageSMonster"));
+    EXPECT_EQ(reinterpret_cast<void*>(record.destroy),
+              LoadedExport("standard.dll", "DestroySMonster"));
+    EXPECT_EQ(Data(smart).state, monster_state::kReady);
+    WorldStep();
+    EXPECT_NE(Data(smart).state, monster_state::kReady);
+    EXPECT_NE(Data(smart).frame, 0u);
+    // A message the smart brain does not answer.
+    EXPECT_EQ(services().SendObjectMessage(smart, msg::kGetState, 0, 0), msg::kNotHandled);
 }
 
 }  // namespace

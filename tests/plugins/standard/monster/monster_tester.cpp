@@ -1,9 +1,9 @@
 // The MonsterTester plug-in: a copy of the monster library of its own, as a
 // monster plug-in carries one, beside the standard plug-in's. Its kinds: the
 // library's own monster under a Create name of the tester's, and a stand-in
-// whose Create builds a plain monster's block itself, as the monster
-// plug-ins do, and takes this plug-in's own copy of the library's handlers
-// (XPos, YPos, Layer, AI).
+// whose Create builds a monster's block itself, as the monster plug-ins do,
+// and takes this plug-in's own copy of the library's handlers: the plain
+// brain's, or the smart brain's from AI 3 on (XPos, YPos, Layer, AI).
 #include <cstdint>
 #include <cstdlib>
 
@@ -65,12 +65,16 @@ using velquin::MonsterData;
 VELQUIN_EXPORT void CreateTestMonster(GameObject* object, const velquin::CreateParam* params) {
     namespace t = velquin::testing;
     const velquin::EngineServices& services = *object->services;
-    t::Bind<velquin::CalcKindFunction>(object, CalcMonster, "CalcMonster", object->calc,
+    const bool smart = velquin::ParamInt(params, 3) >= velquin::monster_ai::kSmart;
+    t::Bind<velquin::CalcKindFunction>(object, smart ? CalcSMonster : CalcMonster,
+                                       smart ? "CalcSMonster" : "CalcMonster", object->calc,
                                        object->calcName);
-    t::Bind<velquin::DestroyKindFunction>(object, DestroyMonster, "DestroyMonster", object->destroy,
-                                          object->destroyName);
-    t::Bind<velquin::MessageKindFunction>(object, MessageMonster, "MessageMonster", object->message,
-                                          object->messageName);
+    t::Bind<velquin::DestroyKindFunction>(object, smart ? DestroySMonster : DestroyMonster,
+                                          smart ? "DestroySMonster" : "DestroyMonster",
+                                          object->destroy, object->destroyName);
+    t::Bind<velquin::MessageKindFunction>(object, smart ? MessageSMonster : MessageMonster,
+                                          smart ? "MessageSMonster" : "MessageMonster",
+                                          object->message, object->messageName);
     object->className = services.AddName(velquin::kMonsterClass);
     object->instanceName = services.AddName(t::kTestMonsterInstance);
     object->messageQueue = services.CreateMessageQueue();
@@ -85,6 +89,7 @@ VELQUIN_EXPORT void CreateTestMonster(GameObject* object, const velquin::CreateP
     monster->layer = velquin::ParamInt(params, 2);
     monster->ai = velquin::ParamInt(params, 3);
     monster->savedAi = monster->ai;
+    monster->state = smart ? velquin::monster_state::kReady : velquin::monster_state::kStand;
     monster->width = 32;
     monster->height = 32;
     monster->walkSpeed = 1;
