@@ -182,6 +182,11 @@ void SMonsterAttackPlayer(GameObject* object);
 // `move`, once, and the pusher is told and forgotten.
 void ApplyPush(GameObject* object, MonsterData& monster, void (*move)(GameObject*));
 
+// The start of both brains' steps: the push step with the brain's move, then
+// the hit flash ended once its time is up. Null when the object holds no
+// monster's block.
+MonsterData* BeginBrainStep(GameObject* object, void (*move)(GameObject*), uint32_t now);
+
 // A hurt or a death by the attacker's blow; answers as a message does. The
 // smart brain's hurt lasts 550 ms past the later of now and a hurt under
 // way, it never decides to flee and restarts no animation.

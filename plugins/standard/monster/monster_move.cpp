@@ -128,6 +128,18 @@ void ApplyPush(GameObject* object, MonsterData& monster, void (*move)(GameObject
     monster.pusher = 0;
 }
 
+MonsterData* BeginBrainStep(GameObject* object, void (*move)(GameObject*), uint32_t now) {
+    MonsterData* monster = MonsterOf(object);
+    if (monster == nullptr) {
+        return nullptr;
+    }
+    ApplyPush(object, *monster, move);
+    if (monster->hitFlash != 0 && Elapsed(now, monster->flashEndTick) > 0) {
+        monster->hitFlash = 0;
+    }
+    return monster;
+}
+
 }  // namespace velquin::monster
 
 using velquin::GameObject;

@@ -92,14 +92,10 @@ void Decide(GameObject* object, MonsterData& monster, uint32_t now) {
 }  // namespace velquin::monster
 
 VELQUIN_EXPORT void CalcMonster(GameObject* object) {
-    MonsterData* data = monster::MonsterOf(object);
+    const uint32_t now = monster::Now();
+    MonsterData* data = monster::BeginBrainStep(object, MonsterMove, now);
     if (data == nullptr) {
         return;
-    }
-    monster::ApplyPush(object, *data, MonsterMove);
-    const uint32_t now = monster::Now();
-    if (data->hitFlash != 0 && monster::Elapsed(now, data->flashEndTick) > 0) {
-        data->hitFlash = 0;
     }
     if (data->state == state::kHurt) {
         MonsterOuch(object);

@@ -68,14 +68,10 @@ void Face(GameObject* object, MonsterData& monster) {
 }  // namespace velquin::monster
 
 VELQUIN_EXPORT void CalcSMonster(GameObject* object) {
-    MonsterData* data = monster::MonsterOf(object);
+    const uint32_t now = monster::Now();
+    MonsterData* data = monster::BeginBrainStep(object, SimpleMoveSMonster, now);
     if (data == nullptr) {
         return;
-    }
-    monster::ApplyPush(object, *data, SimpleMoveSMonster);
-    const uint32_t now = monster::Now();
-    if (data->hitFlash != 0 && monster::Elapsed(now, data->flashEndTick) > 0) {
-        data->hitFlash = 0;
     }
     if (data->state != state::kHurt) {
         monster::Decide(object, *data, now);
