@@ -7,8 +7,8 @@
 
 #include "plugins/include/messages.h"
 #include "plugins/standard/kind_record.h"
+#include "plugins/standard/monster/making/own_plugin.h"
 #include "plugins/standard/monster/monster_library.h"
-#include "plugins/standard/monster/own_plugin.h"
 
 namespace velquin::monster {
 namespace {

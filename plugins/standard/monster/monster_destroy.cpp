@@ -2,8 +2,8 @@
 // animations, sounds, images and loot name, the names of its record, and
 // its block.
 #include "plugins/include/object_record.h"
+#include "plugins/standard/monster/making/own_plugin.h"
 #include "plugins/standard/monster/monster_library.h"
-#include "plugins/standard/monster/own_plugin.h"
 
 using velquin::GameObject;
 using velquin::MonsterData;

@@ -2,8 +2,8 @@
 // until the player comes within its range, then chases and strikes, wanders
 // between blows, gives up while the player hides, and under a script only
 // walks to the script's target.
+#include "plugins/standard/monster/making/own_plugin.h"
 #include "plugins/standard/monster/monster_library.h"
-#include "plugins/standard/monster/own_plugin.h"
 
 using velquin::GameObject;
 using velquin::MonsterData;

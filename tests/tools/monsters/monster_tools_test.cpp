@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/captured_run.h"
-#include "tests/plugins/standard/monster/monster_bytes.h"
+#include "tests/plugins/standard/monster/making/monster_bytes.h"
 #include "tests/tools/tool_run_fixture.h"
 #include "tools/monsters/monster_source.h"
 

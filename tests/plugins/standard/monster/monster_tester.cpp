@@ -12,9 +12,9 @@
 #include "plugins/include/messages.h"
 #include "plugins/include/plugin_export.h"
 #include "plugins/include/plugin_info.h"
-#include "plugins/standard/monster/monster_exports.h"
+#include "plugins/standard/monster/making/monster_exports.h"
+#include "plugins/standard/monster/making/own_plugin.h"
 #include "plugins/standard/monster/monster_library.h"
-#include "plugins/standard/monster/own_plugin.h"
 #include "tests/plugins/standard/monster/monster_tester_exports.h"
 
 namespace {

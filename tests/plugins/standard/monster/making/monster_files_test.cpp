@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "plugins/include/scramble.h"
-#include "plugins/standard/monster/monster_files.h"
-#include "tests/plugins/standard/monster/monster_bytes.h"
+#include "plugins/standard/monster/making/monster_files.h"
+#include "tests/plugins/standard/monster/making/monster_bytes.h"
 
 namespace velquin::testing {
 namespace {

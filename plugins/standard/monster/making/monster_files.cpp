@@ -1,4 +1,4 @@
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_files.h"
 
 #include <cstring>
 #include <string_view>

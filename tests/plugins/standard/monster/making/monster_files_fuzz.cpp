@@ -11,7 +11,7 @@
 
 #include "os/system/random.h"
 #include "plugins/include/scramble.h"
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_files.h"
 #include "tools/monsters/monster_files_writer.h"
 
 namespace {

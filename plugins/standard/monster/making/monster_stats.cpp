@@ -12,8 +12,8 @@
 #include "os/system/random.h"
 #include "plugins/include/engine_services.h"
 #include "plugins/include/monster_data.h"
-#include "plugins/standard/monster/monster_exports.h"
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_exports.h"
+#include "plugins/standard/monster/making/monster_files.h"
 
 namespace velquin::monster {
 namespace {

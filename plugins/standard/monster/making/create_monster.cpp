@@ -8,8 +8,8 @@
 #include "os/system/clock.h"
 #include "plugins/include/monster_data.h"
 #include "plugins/standard/kind_record.h"
-#include "plugins/standard/monster/monster_exports.h"
-#include "plugins/standard/monster/own_plugin.h"
+#include "plugins/standard/monster/making/monster_exports.h"
+#include "plugins/standard/monster/making/own_plugin.h"
 
 namespace velquin::monster {
 namespace {

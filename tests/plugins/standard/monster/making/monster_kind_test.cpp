@@ -12,7 +12,7 @@
 #include "os/system/clock.h"
 #include "os/system/debug_log.h"
 #include "plugins/include/messages.h"
-#include "tests/plugins/standard/monster/monster_kind_fixture.h"
+#include "tests/plugins/standard/monster/making/monster_kind_fixture.h"
 #include "tests/plugins/standard/monster/monster_tester_exports.h"
 
 namespace velquin::testing {

@@ -2,8 +2,8 @@
 // the player round walls and strikes her within reach, backs off right
 // after each blow, wanders while she is out of range or hides, and under a
 // script only walks to the script's target.
+#include "plugins/standard/monster/making/own_plugin.h"
 #include "plugins/standard/monster/monster_library.h"
-#include "plugins/standard/monster/own_plugin.h"
 
 using velquin::GameObject;
 using velquin::MonsterData;

@@ -1,4 +1,4 @@
-#include "plugins/standard/monster/own_plugin.h"
+#include "plugins/standard/monster/making/own_plugin.h"
 
 #include <dlfcn.h>
 

@@ -21,7 +21,7 @@
 #include "plugins/include/monster_data.h"
 #include "program/core/program_state.h"
 #include "program/world/objects/plugin_ref_list.h"
-#include "tests/plugins/standard/monster/monster_bytes.h"
+#include "tests/plugins/standard/monster/making/monster_bytes.h"
 #include "tests/plugins/standard/plugin_draws.h"
 #include "tests/plugins/standard/standard_fixture.h"
 
