@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plugins/include/scramble.h"
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_files.h"
 #include "tools/command_line/command_line.h"
 #include "tools/monsters/monster_source.h"
 

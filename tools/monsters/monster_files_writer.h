@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_files.h"
 #include "tools/monsters/monster_source.h"
 
 namespace velquin::tools {

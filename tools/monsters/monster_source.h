@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/standard/monster/monster_files.h"
+#include "plugins/standard/monster/making/monster_files.h"
 
 namespace velquin::tools {
 
