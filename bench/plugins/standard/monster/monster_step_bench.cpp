@@ -14,16 +14,15 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/counter_reporter.h"
 #include "os/files/game_files.h"
 #include "os/system/clock.h"
 #include "os/system/library.h"
@@ -212,29 +211,16 @@ BENCHMARK(BM_MonsterStep)->Arg(0)->Arg(200)->Arg(2000);
 
 // The console report, then one line: the cost per monster at each count over
 // the empty step, and the ratio of the larger count's to the smaller's.
-class PerMonsterReporter : public benchmark::ConsoleReporter {
+class PerMonsterReporter : public CounterReporter {
   public:
-    PerMonsterReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
+    PerMonsterReporter() : CounterReporter("BM_MonsterStep", "ns_per_step") {}
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto perStep = run.counters.find("ns_per_step");
-            if ((single || median) && perStep != run.counters.end()) {
-                perStepByCount_[std::stol(run.run_name.args)] = perStep->second.value;
-            }
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto empty = perStepByCount_.find(0);
-        const auto few = perStepByCount_.find(200);
-        const auto many = perStepByCount_.find(2000);
-        if (empty == perStepByCount_.end() || few == perStepByCount_.end() ||
-            many == perStepByCount_.end()) {
+        const auto empty = Values().find(0);
+        const auto few = Values().find(200);
+        const auto many = Values().find(2000);
+        if (empty == Values().end() || few == Values().end() || many == Values().end()) {
             return;
         }
         const double fewEach = (few->second - empty->second) / 200;
@@ -244,9 +230,6 @@ class PerMonsterReporter : public benchmark::ConsoleReporter {
             "ratio 2000/200: %.2f\n",
             empty->second, fewEach, manyEach, manyEach / fewEach);
     }
-
-  private:
-    std::map<long, double> perStepByCount_;
 };
 
 }  // namespace

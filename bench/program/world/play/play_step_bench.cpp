@@ -19,14 +19,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <time.h>
-#include <unistd.h>
 
+#include "bench/counter_reporter.h"
 #include "bench/program/world/collision/brute_force.h"
 #include "os/files/game_files.h"
 #include "plugins/include/messages.h"
@@ -218,40 +217,24 @@ BENCHMARK(BM_BruteForceCalls)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000);
 // The console report, then one line with the step's cost per object at each
 // size (the median when runs are repeated) and its growth from the smallest
 // size to the largest.
-class GrowthReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public CounterReporter {
   public:
-    GrowthReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
+    GrowthReporter() : CounterReporter("BM_PlayStep", "ns_per_object") {}
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto perObject = run.counters.find("ns_per_object");
-            if (run.run_name.function_name == "BM_PlayStep" && (single || median) &&
-                perObject != run.counters.end()) {
-                perObjectBySize_[std::stol(run.run_name.args)] = perObject->second.value;
-            }
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (perObjectBySize_.size() < 2) {
+        if (Values().size() < 2) {
             return;
         }
         std::printf("step ns per object:");
-        for (const auto& [size, perObject] : perObjectBySize_) {
+        for (const auto& [size, perObject] : Values()) {
             std::printf(" %ld: %.1f", size, perObject);
         }
-        const auto& smallest = *perObjectBySize_.begin();
-        const auto& largest = *perObjectBySize_.rbegin();
+        const auto& smallest = *Values().begin();
+        const auto& largest = *Values().rbegin();
         std::printf("; ratio %ld/%ld: %.2f\n", largest.first, smallest.first,
                     largest.second / smallest.second);
     }
-
-  private:
-    std::map<long, double> perObjectBySize_;
 };
 
 }  // namespace
