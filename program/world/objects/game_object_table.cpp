@@ -24,6 +24,30 @@ std::vector<ObjectWatch*>& Watches() {
     return watches;
 }
 
+// The handles whose kinds are being called now, innermost last.
+std::vector<uint32_t>& KindsRunning() {
+    static std::vector<uint32_t> running;
+    return running;
+}
+
+// One call into a record's kind: the kind may rename the record, which the
+// name indexes learn when the call returns.
+class KindCall {
+  public:
+    explicit KindCall(uint32_t handle) : handle_(handle) { KindsRunning().push_back(handle); }
+    ~KindCall() {
+        KindsRunning().pop_back();
+        if (const GameObjectTable* objects = CurrentWorldTables().objects) {
+            objects->NoteNames(handle_);
+        }
+    }
+    KindCall(const KindCall&) = delete;
+    KindCall& operator=(const KindCall&) = delete;
+
+  private:
+    uint32_t handle_;
+};
+
 template <typename Function>
 Function FindExportAs(const char* name) {
     return reinterpret_cast<Function>(LoadedPlugins().FindExport(name));
@@ -129,6 +153,7 @@ int32_t CallMessageHandler(GameObject* record, const char* message, int32_t send
     if (record == nullptr || record->message == nullptr) {
         return 0;
     }
+    const KindCall call(record->handle);
     return record->message(record, message, sender, value);
 }
 
@@ -200,13 +225,17 @@ GameObject* GameObjectTable::Create(const char* createExport, const CreateParam*
         return nullptr;
     }
     record->handle = handle;
+    NoteNames(handle);
     record->create = FindExportAs<CreateKindFunction>(createExport);
     if (record->create == nullptr) {
         Remove(record->handle);
         return nullptr;
     }
     ObjectWatch watch(record);
-    record->create(record, params);
+    {
+        const KindCall call(handle);
+        record->create(record, params);
+    }
     return watch.Alive() ? record : nullptr;
 }
 
@@ -237,6 +266,7 @@ void GameObjectTable::Update() {
     if (collisions_ != nullptr) {
         collisions_->ClearAll();
     }
+    RefileAll();
     for (uint32_t handle = 1; handle < Capacity(); ++handle) {
         PrefetchAhead(handle);
         if (GameObject* record = Get(handle)) {
@@ -253,6 +283,7 @@ void GameObjectTable::Update() {
         ObjectWatch watch(record);
         DeliverQueuedMessages(*record);
         if (watch.Alive() && record->calc != nullptr) {
+            const KindCall call(handle);
             record->calc(record);
         }
     }
@@ -273,13 +304,65 @@ bool GameObjectTable::NameMatches(uint32_t name, const char* filter) const {
     return text != nullptr && std::strcmp(text, filter) == 0;
 }
 
-uint32_t* GameObjectTable::Find(const char* className, const char* instanceName) const {
-    std::vector<uint32_t> found;
+bool GameObjectTable::Matches(uint32_t handle, const char* className,
+                              const char* instanceName) const {
+    const GameObject* record = Get(handle);
+    return record != nullptr && NameMatches(record->className, className) &&
+           NameMatches(record->instanceName, instanceName);
+}
+
+void GameObjectTable::NoteNames(uint32_t handle) const {
+    const GameObject* record = Get(handle);
+    if (record == nullptr) {
+        classes_.Forget(handle);
+        instances_.Forget(handle);
+        return;
+    }
+    const NameTable* names = CurrentWorldTables().names;
+    const auto file = [&](ObjectNameIndex& index, uint32_t name) {
+        const char* text = names != nullptr ? names->TextOf(name) : nullptr;
+        if (!index.IsFiledAs(handle, text)) {
+            index.File(handle, text);
+        }
+    };
+    file(classes_, record->className);
+    file(instances_, record->instanceName);
+}
+
+void GameObjectTable::RefileAll() const {
+    classes_.Clear();
+    instances_.Clear();
     for (uint32_t handle = 1; handle < Capacity(); ++handle) {
-        const GameObject* record = Get(handle);
-        if (record != nullptr && NameMatches(record->className, className) &&
-            NameMatches(record->instanceName, instanceName)) {
+        NoteNames(handle);
+    }
+    refileNeeded_ = false;
+}
+
+void GameObjectTable::CatchUpNames() const {
+    for (const uint32_t handle : KindsRunning()) {
+        NoteNames(handle);
+    }
+    // Records added past Create, or a table replaced by a load.
+    if (refileNeeded_ || classes_.Count() != LiveCount()) {
+        RefileAll();
+    }
+}
+
+uint32_t* GameObjectTable::Find(const char* className, const char* instanceName) const {
+    CatchUpNames();
+    std::vector<uint32_t> found;
+    const auto consider = [&](uint32_t handle) {
+        if (Matches(handle, className, instanceName)) {
             found.push_back(handle);
+        }
+    };
+    if (className != nullptr) {
+        std::ranges::for_each(classes_.FiledUnder(className), consider);
+    } else if (instanceName != nullptr) {
+        std::ranges::for_each(instances_.FiledUnder(instanceName), consider);
+    } else {
+        for (uint32_t handle = 1; handle < Capacity(); ++handle) {
+            consider(handle);
         }
     }
     if (found.empty()) {
@@ -313,10 +396,12 @@ bool GameObjectTable::TakeLoaded(GameObjectTable& from) {
         return false;
     }
     unownedBlocks_.merge(from.unownedBlocks_);
+    refileNeeded_ = true;
     return true;
 }
 
 void GameObjectTable::StartLoad() {
+    refileNeeded_ = true;
     loadExports_.clear();
     lastExports_ = {};
 }
@@ -350,6 +435,8 @@ void GameObjectTable::SaveEntry(const GameObject& entry, SaveBuffer& out) const 
 
 void GameObjectTable::DestroyEntry(GameObject* entry) {
     const uint32_t handle = entry->handle;
+    classes_.Forget(handle);
+    instances_.Forget(handle);
     const auto unowned = unownedBlocks_.find(entry);
     if (unowned != unownedBlocks_.end()) {
         // Unless a handler has put a block of its own in its place.

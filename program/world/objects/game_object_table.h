@@ -13,6 +13,7 @@
 
 #include "plugins/include/create_params.h"
 #include "plugins/include/game_object.h"
+#include "program/world/objects/object_name_index.h"
 #include "program/world/tables/handle_table.h"
 
 namespace velquin {
@@ -25,6 +26,13 @@ class ObjectCollisions;
 // A handler binds only to an export named for its role ("Calc...",
 // "Destroy...", "Message..."), so a damaged or hostile save cannot make a
 // kind call a function of another signature.
+//
+// Searches by name read indexes of the class and instance names. A kind may
+// rename its own record at any time: the indexes learn of it when the call
+// into the kind returns, or when a search runs inside that call. A kind that
+// renames another object's record, or rewrites a name's text, is seen from
+// the next world step, which files every object anew; until then a search
+// still answers only objects whose names match.
 class GameObjectTable : public HandleTableOf<GameObject> {
   public:
     // The largest private block a saved record may claim.
@@ -51,6 +59,9 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     // null filter matches anything), ascending and ended by 0, in a block for
     // FreeEngineMemory; null when none matches.
     uint32_t* Find(const char* className, const char* instanceName) const;
+    // Files the handle's record in the name indexes again when its names
+    // changed, or takes it out when the handle is empty.
+    void NoteNames(uint32_t handle) const;
     // Empties the collision grids, then removes every object of the map; map
     // 0 removes nothing.
     void RemoveObjectsOfMap(uint32_t map);
@@ -68,6 +79,10 @@ class GameObjectTable : public HandleTableOf<GameObject> {
   private:
     void PrefetchAhead(uint32_t handle) const;
     bool NameMatches(uint32_t name, const char* filter) const;
+    bool Matches(uint32_t handle, const char* className, const char* instanceName) const;
+    // Brings the indexes up to what the records say before a search.
+    void CatchUpNames() const;
+    void RefileAll() const;
     // Looks the four handlers up by the export names the record holds.
     void BindHandlers(GameObject& record);
     // The export last bound for one handler role during the current load:
@@ -88,6 +103,10 @@ class GameObjectTable : public HandleTableOf<GameObject> {
     };
 
     ObjectCollisions* collisions_ = nullptr;
+    // Caches of what the records say, so searches (const) keep them.
+    mutable ObjectNameIndex classes_;
+    mutable ObjectNameIndex instances_;
+    mutable bool refileNeeded_ = false;
     // Loaded records without a Destroy handler, and the private block the
     // load made for each: no kind frees it, so the table does.
     std::unordered_map<const GameObject*, void*> unownedBlocks_;

@@ -2,6 +2,7 @@
 // finding, destruction and the saved form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -180,6 +181,92 @@ TEST_F(Objects, FindFiltersByClassAndInstance) {
         EXPECT_EQ(handles, c.expected) << (c.instanceName ? c.instanceName : "any");
         services().FreeEngineMemory(found);
     }
+}
+
+class Searches : public Objects {
+  protected:
+    std::vector<uint32_t> Found(const char* className, const char* instanceName = nullptr) {
+        uint32_t* found = services().FindObjects(className, instanceName);
+        std::vector<uint32_t> handles;
+        for (const uint32_t* each = found; each != nullptr && *each != 0; ++each) {
+            handles.push_back(*each);
+        }
+        services().FreeEngineMemory(found);
+        return handles;
+    }
+};
+
+TEST_F(Searches, AKindThatRenamesItselfIsFoundByItsNewClassInsideTheCallAndAfter) {
+    const uint32_t renamed = CreateProbe("rename");
+    const uint32_t other = CreateProbe("rename");
+    ASSERT_EQ(Found("Probe").size(), 2u);
+    TakeLog(kFirst);
+    services().SendObjectMessage(renamed, "RENAME", 0, 0);
+    const std::string self = std::to_string(renamed);
+    EXPECT_EQ(TakeLog(kFirst).back(), "ProbeFirst sees " + self + " " + self);
+    EXPECT_EQ(Found("Renamed"), (std::vector<uint32_t>{renamed}));
+    EXPECT_EQ(Found("Probe"), (std::vector<uint32_t>{other}));
+}
+
+TEST_F(Searches, RenamesInTheStepAreSeenByTheObjectsThatFollow) {
+    const uint32_t a = CreateProbe("rename");
+    const uint32_t b = CreateProbe("rename");
+    const uint32_t low = std::min(a, b);
+    const uint32_t high = std::max(a, b);
+    TakeLog(kFirst);
+    objects().Update();
+    const Lines log = TakeLog(kFirst);
+    const std::string lowText = std::to_string(low);
+    const std::string highText = std::to_string(high);
+    // Each line: the renamed object, then what its search saw.
+    EXPECT_NE(std::ranges::find(log, "ProbeFirst sees " + lowText + " " + lowText), log.end());
+    EXPECT_NE(
+        std::ranges::find(log, "ProbeFirst sees " + highText + " " + lowText + " " + highText),
+        log.end());
+    EXPECT_TRUE(Found("Probe").empty());
+}
+
+TEST_F(Searches, AnObjectRenamedByAnotherIsNeverAnsweredByItsOldNameAndFoundAfterTheStep) {
+    const uint32_t target = CreateProbe("", "left");
+    const uint32_t kept = CreateProbe("", "left");
+    ASSERT_EQ(Found("Probe", "left").size(), 2u);
+    GameObject* record = services().GetGameObject(target);
+    record->instanceName = services().AddName("right");
+    EXPECT_EQ(Found("Probe", "left"), (std::vector<uint32_t>{kept}));
+    EXPECT_EQ(Found(nullptr, "left"), (std::vector<uint32_t>{kept}));
+    objects().Update();
+    EXPECT_EQ(Found(nullptr, "right"), (std::vector<uint32_t>{target}));
+}
+
+TEST_F(Searches, AGoneObjectLeavesTheSearchAndItsHandleComesBackUnderItsNewOwner) {
+    const uint32_t gone = CreateProbe("", "left");
+    services().DestroyObject(gone);
+    EXPECT_TRUE(Found(nullptr, "left").empty());
+    const uint32_t hero = CreateProbe("hero", "right");
+    ASSERT_EQ(hero, gone);
+    EXPECT_EQ(Found("Hero", "right"), (std::vector<uint32_t>{hero}));
+    EXPECT_TRUE(Found("Probe").empty());
+}
+
+TEST_F(Searches, ATableLoadedOverAnotherOfTheSameSizeIsSearchedByWhatItHolds) {
+    const uint32_t first = CreateProbe("", "a");
+    const uint32_t second = CreateProbe("", "b");
+    const std::string probes = SavedTableBytes(objects());
+    const uint32_t hero = CreateProbe("hero", "c");
+    services().DestroyObject(second);
+    const std::string probeAndHero = SavedTableBytes(objects());
+
+    GameObjectTable loaded;
+    ASSERT_TRUE(LoadTableBytes(loaded, probes));
+    uint32_t* before = loaded.Find("Probe", nullptr);
+    services().FreeEngineMemory(before);
+    ASSERT_TRUE(LoadTableBytes(loaded, probeAndHero));
+    uint32_t* heroes = loaded.Find("Hero", nullptr);
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(heroes[0], hero);
+    EXPECT_EQ(heroes[1], 0u);
+    services().FreeEngineMemory(heroes);
+    EXPECT_TRUE(loaded.IsLive(first));
 }
 
 TEST_F(Objects, RemovingAMapsObjectsKeepsThoseOfOtherMapsAndOfNone) {

@@ -12,7 +12,10 @@
 //   hero         the class name is "Hero" instead of "Probe";
 //   tester       each Calc tests that rectangle and logs "hits" with the list;
 //   die-on-collision  a "COLLISION" makes the object destroy itself;
-//   x=N y=N      "GETPOSX" and "GETPOSY" answer N.
+//   x=N y=N      "GETPOSX" and "GETPOSY" answer N;
+//   rename       the first Calc, and a "RENAME", give the object the class
+//                "Renamed" and log "sees <handles>": what a search for that
+//                class answers from inside the call.
 // Every call is logged, one line each, as "<library> <what> <handle> ...".
 #pragma once
 

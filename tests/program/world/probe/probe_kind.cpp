@@ -73,6 +73,20 @@ void Post(GameObject* object, int32_t value) {
                                         static_cast<int32_t>(object->handle), value);
 }
 
+// Takes the class "Renamed" and logs what a search for it sees at once.
+void Rename(GameObject* object) {
+    const velquin::EngineServices* services = object->services;
+    services->ReleaseName(object->className);
+    object->className = services->AddName("Renamed");
+    uint32_t* found = services->FindObjects("Renamed", nullptr);
+    std::string list;
+    for (const uint32_t* each = found; each != nullptr && *each != 0; ++each) {
+        list += " " + std::to_string(*each);
+    }
+    Note("sees", object, list.empty() ? "none" : list.substr(1));
+    services->FreeEngineMemory(found);
+}
+
 void DestroySelf(GameObject* object) {
     object->services->DestroyObject(object->handle);
 }
@@ -100,6 +114,9 @@ VELQUIN_EXPORT void CalcProbe(GameObject* object) {
     if (Does(object, "tester")) {
         TestRect(object);
     }
+    if (data.calcCount == 1 && Does(object, "rename")) {
+        Rename(object);
+    }
 }
 
 VELQUIN_EXPORT int32_t MessageProbe(GameObject* object, const char* message, int32_t sender,
@@ -123,6 +140,10 @@ VELQUIN_EXPORT int32_t MessageProbe(GameObject* object, const char* message, int
     }
     if (std::strcmp(message, velquin::msg::kGetPosY) == 0) {
         return NumberAfter(object, "y=");
+    }
+    if (std::strcmp(message, "RENAME") == 0 && Does(object, "rename")) {
+        Rename(object);
+        return 0;
     }
     if (std::strcmp(message, "PING") == 0) {
         if (Does(object, "repost") && value < 3) {
