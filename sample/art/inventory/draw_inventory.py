@@ -9,8 +9,8 @@ shapes, each shaded (a light edge up and left, a dark edge down and
 right), then the whole icon gets a dark outline so that it reads on any
 panel.
 shuriken-(bronze): the star a thrown shuriken flies as, 16 x 16, one
-sequence "spin" of four frames turning it an eighth of a turn between
-them (a four-pointed star looks the same after a quarter turn).
+sequence "spin" of four frames, each turned a sixteenth of a turn on from
+the one before: a four-pointed star looks the same after a quarter turn.
 
 Every picture is RGBA; fully transparent pixels are the sprites' clear
 colour, and no drawn pixel is black.
@@ -94,7 +94,7 @@ STAT_COLOURS = {
 
 
 class Icon:
-    """A square picture of shaded shapes; None is clear."""
+    """A square picture of shaded shapes; what is not drawn is clear."""
 
     def __init__(self, size=ICON):
         self.size = size
