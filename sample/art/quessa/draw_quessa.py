@@ -77,6 +77,18 @@ def ellipse(cx, cy, rx, ry):
                    cx - rx, cy - ry, cx + rx, cy + ry)
 
 
+def ellipse_arc(cx, cy, rx, ry, width, start, end):
+    """A stroke `width` thick along an ellipse from angle start to end
+    (degrees, 0 to the right, growing clockwise on the screen)."""
+    def inside(x, y):
+        dx, dy = (x - cx) / rx, (y - cy) / ry
+        angle = math.degrees(math.atan2(dy, dx)) % 360
+        return (abs(math.hypot(dx, dy) - 1.0) * min(rx, ry) <= width / 2
+                and (angle - start) % 360 <= (end - start) % 360)
+
+    return _pixels(inside, cx - rx - width, cy - ry - width, cx + rx + width, cy + ry + width)
+
+
 def _along(p, q, x, y):
     """The position of (x, y) along p-q, 0 to 1, and its distance from it."""
     dx, dy = q[0] - p[0], q[1] - p[1]

@@ -11,6 +11,7 @@
 
 #include "plugins/player/character/character_file.h"
 #include "program/platform/sprites/sprite_set.h"
+#include "tests/sample/art/packed_set_checks.h"
 #include "tests/tools/sample_art_fixture.h"
 
 namespace velquin::testing {
@@ -45,8 +46,9 @@ constexpr BodySet kBodySets[] = {
     {"quessa-push.npx", kFacings, "PUSHING"},
 };
 
-// A set of her weapon stances or attacks: the game places these at fixed
-// offsets, or at the character file's STAND offsets where `offsets` names it.
+// A set of her weapon stances or attacks, or a power move: the game places
+// these at fixed offsets, or at the character file's STAND offsets where
+// `offsets` names it.
 struct WeaponSet {
     const char* file;
     int sequences;
@@ -56,6 +58,10 @@ struct WeaponSet {
 };
 
 constexpr int kGloveBlows = 3;  // three punches and kicks, each by facing
+constexpr const char* kPowerBlow = "quessa1-2punch.npx";
+constexpr const char* kUlulating = "quessa-specialmove01.npx";
+constexpr int kUlulatingStages = 4;
+constexpr PictureOffset kPowerMoveOffset{-15, -11};
 constexpr WeaponSet kWeaponSets[] = {
     {"quessa-glove-stance.npx", kFacings, 2, {}, "STAND"},
     {"quessa-shuriken-stance.npx", kFacings, 2, {}, "STAND"},
@@ -63,6 +69,10 @@ constexpr WeaponSet kWeaponSets[] = {
     {"quessa-glove-attack.npx", kGloveBlows* kFacings, 3, {-16, 0}},
     {"quessa-spear-attack.npx", kFacings, 3, {-32, -16}},
     {"quessa-shuriken-attack.npx", kFacings, 3, {-16, 0}},
+    // The power moves, drawn 15 pixels left of and 11 above her frame: the
+    // power blow by facing, the ululating attack's four stages by facing.
+    {kPowerBlow, kFacings, 5, kPowerMoveOffset},
+    {kUlulating, kUlulatingStages* kFacings, 4, kPowerMoveOffset},
 };
 
 class QuessaArtTest : public SampleArtTest {
@@ -210,6 +220,35 @@ TEST_F(QuessaArtTest, AGloveBlowIsQuick) {
         EXPECT_LE(set->GetFrameTime() * static_cast<float>(set->GetFrameCount(sequence)),
                   kLongestBlowMs)
             << sequence;
+    }
+}
+
+// A power move shows its sequence by facing (and stage): each sequence is a
+// sight of its own, none a copy of another.
+TEST_F(QuessaArtTest, EveryPowerMoveSequenceDiffersFromTheOthers) {
+    const auto sameSequence = [](SpriteSet& set, int a, int b) {
+        if (set.GetFrameCount(a) != set.GetFrameCount(b)) {
+            return false;
+        }
+        for (int frame = 0; frame < set.GetFrameCount(a); ++frame) {
+            Surface* first = set.GetFrame(a, frame);
+            Surface* second = set.GetFrame(b, frame);
+            if (first == nullptr || second == nullptr || !SamePicture(*first, *second)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const char* file : {kPowerBlow, kUlulating}) {
+        SCOPED_TRACE(file);
+        SpriteSet* set = Load(file);
+        ASSERT_NE(set, nullptr);
+        ASSERT_GE(set->GetSequenceCount(), kFacings);
+        for (int a = 0; a < set->GetSequenceCount(); ++a) {
+            for (int b = a + 1; b < set->GetSequenceCount(); ++b) {
+                EXPECT_FALSE(sameSequence(*set, a, b)) << a << " and " << b;
+            }
+        }
     }
 }
 
