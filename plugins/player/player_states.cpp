@@ -22,9 +22,11 @@ void Halt(PlayerData& data) {
 
 // A thrown weapon strikes as it leaves: one is used, and the button is
 // emptied when none is left. The use's argument is 32 bits wide and cannot
-// carry the address of a class name, so it names none.
+// carry the address of a class name; it carries her own id, since a use
+// without a value is the inventory screen's preview, which throws nothing.
 void ThrowWeapon(const GameObject* object, PlayerData& data, uint32_t item) {
-    if (Services(object).UseInventoryObject(data.inventory, item, 0) < 1) {
+    if (Services(object).UseInventoryObject(data.inventory, item,
+                                            static_cast<int32_t>(object->handle)) < 1) {
         ActingSlot(data) = 0;
     }
 }
