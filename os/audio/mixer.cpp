@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -80,10 +81,11 @@ bool Source::IsPlaying() const {
     return state_->playing;
 }
 
+// A gain that is not a number would make the whole mix one.
 void Source::SetGains(float left, float right) {
     std::lock_guard lock(core_->mutex);
-    state_->leftGain = left;
-    state_->rightGain = right;
+    state_->leftGain = std::isfinite(left) ? left : 0.0f;
+    state_->rightGain = std::isfinite(right) ? right : 0.0f;
 }
 
 void Source::SetOnEnd(std::function<void()> receiver) {

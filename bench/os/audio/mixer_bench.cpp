@@ -52,7 +52,7 @@ void MixASecondOf32Voices(benchmark::State& state) {
     }
     std::vector<int16_t> out(static_cast<size_t>(kMixRate) * 2);
     std::chrono::duration<double> mixing{0};
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const auto start = std::chrono::steady_clock::now();
         mixer->Render(out.data(), kMixRate);
         benchmark::ClobberMemory();

@@ -11,7 +11,6 @@ MixerSoundBuffer::MixerSoundBuffer(os::Mixer& mixer, os::WaveFormat* format, uin
       ownsFormat_(format == nullptr || flags == kSoundBufferOwnsFormat) {}
 
 MixerSoundBuffer::~MixerSoundBuffer() {
-    Release();
     if (ownsFormat_) {
         delete format_;
     }

@@ -100,8 +100,9 @@ TEST_F(MixerTest, GainsScaleEachSide) {
         float right;
         std::array<int16_t, 2> expected;
     };
-    for (const Case& c : {Case{1, 1, {10000, 10000}}, Case{0.5f, 0.5f, {5000, 5000}},
-                          Case{0, 0, {0, 0}}, Case{1, 0, {10000, 0}}, Case{0, 1, {0, 10000}}}) {
+    for (const Case& c :
+         {Case{1, 1, {10000, 10000}}, Case{0.5f, 0.5f, {5000, 5000}}, Case{0, 0, {0, 0}},
+          Case{1, 0, {10000, 0}}, Case{0, 1, {0, 10000}}, Case{NAN, INFINITY, {0, 0}}}) {
         std::unique_ptr<Voice> voice = VoiceOf(*mixer_, std::vector<int16_t>{10000}, 1);
         voice->SetGains(c.left, c.right);
         voice->Play(false);

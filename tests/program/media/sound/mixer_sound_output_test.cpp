@@ -256,10 +256,15 @@ TEST(SoundOutputWithoutDevice, IsNotReadyAndMakesNoBuffer) {
     std::unique_ptr<SoundOutput> output = CreateSoundOutput();
     EXPECT_FALSE(output->IsReady());
     EXPECT_EQ(output->CreateBuffer(nullptr, 0), nullptr);
-    // Handed over, and freed although no buffer took it (the sanitizer build
-    // sees a leak otherwise).
-    EXPECT_EQ(output->CreateBuffer(new os::WaveFormat(), kSoundBufferOwnsFormat), nullptr);
     os::InstallSharedMixer(nullptr);
+}
+
+// A format handed over is freed although no buffer took it (the sanitizer
+// build sees a leak otherwise).
+TEST(SoundOutputWithoutDevice, FreesAFormatHandedOverForNoBuffer) {
+    std::unique_ptr<os::Mixer> none = os::Mixer::Open(os::MixerBackend::None);
+    MixerSoundOutput output(*none);
+    EXPECT_EQ(output.CreateBuffer(new os::WaveFormat(), kSoundBufferOwnsFormat), nullptr);
 }
 
 }  // namespace
