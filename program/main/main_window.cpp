@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "os/audio/mixer.h"
 #include "os/video/window.h"
 #include "program/main/startup.h"
 
@@ -63,6 +64,7 @@ int WinMain() {
                 exitCode = RunMessageLoop(*window);
             }
             Shutdown();
+            os::InstallSharedMixer(nullptr);
             Platform().mainWindow = nullptr;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "os/audio/mixer.h"
 #include "os/system/clock.h"
 #include "os/system/debug_log.h"
 #include "os/system/random.h"
@@ -209,6 +210,9 @@ void MainWndProc(const os::WindowMessage& message) {
 }
 
 void RunFrame() {
+    // Sounds and songs that played out tell their owners here, on the game's
+    // thread, in every frame, active or not.
+    os::DrainSharedMixerEvents();
     PlatformState& platform = Platform();
     ModeManager* manager = Program().modeManager;
     if (!platform.applicationActive || manager == nullptr) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "os/audio/mixer.h"
 #include "os/input/keyboard.h"
 #include "os/system/clock.h"
 #include "os/system/debug_log.h"
@@ -146,6 +147,24 @@ TEST_F(StartupTest, FramesRunOnlyWhileTheApplicationIsActive) {
     MainWndProc({os::MessageKind::ActivateApp, 1});
     RunFrame();
     EXPECT_EQ(intro->state, ModeState::Running);
+}
+
+// A frame, even one with nothing to run, hands the events of the sound mixer
+// to their receivers.
+TEST_F(StartupTest, EveryFrameTellsTheOwnersOfSoundsThatPlayedOut) {
+    std::unique_ptr<os::Mixer> offline = os::Mixer::Open(os::MixerBackend::Offline);
+    os::Mixer& mixer = *offline;
+    os::InstallSharedMixer(std::move(offline));
+    std::unique_ptr<os::Voice> voice = mixer.CreateVoice(os::WaveFormat{}, 4);
+    int ended = 0;
+    voice->SetOnEnd([&] { ++ended; });
+    voice->Play(false);
+    int16_t frame[2];
+    ASSERT_TRUE(mixer.Render(frame, 1));
+    RunFrame();
+    EXPECT_EQ(ended, 1);
+    voice.reset();
+    os::InstallSharedMixer(nullptr);
 }
 
 TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) {
