@@ -35,19 +35,19 @@ void* FindItemFunction(const EngineServices& services, const char* name) {
     return services.FindPluginFunction(name);
 }
 
-// The block when it can be an item's: a saved game may bring any size.
-ItemData* ItemDataOf(const GameObject* object) {
-    return object->privateData != nullptr && object->privateSize >= sizeof(ItemData)
-               ? static_cast<ItemData*>(object->privateData)
-               : nullptr;
-}
-
 void Release(const EngineServices& services, uint32_t& name) {
     services.ReleaseName(name);
     name = 0;
 }
 
 }  // namespace
+
+// A saved game may bring a block of any size.
+ItemData* ItemDataOf(const GameObject* object) {
+    return object->privateData != nullptr && object->privateSize >= sizeof(ItemData)
+               ? static_cast<ItemData*>(object->privateData)
+               : nullptr;
+}
 
 void CreateItem(GameObject* object, const CreateParam* params) {
     const EngineServices& services = *object->services;

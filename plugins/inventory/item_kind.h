@@ -3,12 +3,16 @@
 #pragma once
 
 #include "plugins/include/game_object.h"
+#include "plugins/include/item_data.h"
 
 namespace velquin::inventory {
 
 // The export names the kind's objects are bound to.
 inline constexpr const char* kDestroyExport = "DestroyInvItem";
 inline constexpr const char* kMessageExport = "MessageInvItem";
+
+// The object's block when it is an item's (at least an ItemData), else null.
+ItemData* ItemDataOf(const GameObject* object);
 
 void CreateItem(GameObject* object, const CreateParam* params);
 void DestroyItem(GameObject* object);

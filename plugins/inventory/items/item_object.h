@@ -1,0 +1,38 @@
+// What the item functions share: reading their object and its record,
+// sending their effects, and finding the player block a potion writes.
+#pragma once
+
+#include <cstdint>
+
+#include "plugins/include/game_object.h"
+#include "plugins/include/player_data.h"
+
+namespace velquin::inventory::items {
+
+// The sound of a consumable taken or a potion drunk.
+inline constexpr const char* kUseItemSound = "sounds\\use_item.wav";
+
+bool IsMessage(const char* message, const char* name);
+
+// The export name that the item's record gives its use function; "" when the
+// object has none. The functions shared by several items find their row by it.
+const char* UseFunctionName(const GameObject* item);
+
+// The item's short text, replacing any it had.
+void SetDescription(GameObject* item, const char* text);
+
+void PlaySound(const GameObject* item, const char* path);
+
+// The object handle a message value names: a value outside the handles (the
+// address of a text, a negative number) names none, 0.
+uint32_t HandleIn(MessageValue value);
+
+// `message` with `value` to `receiver`, the item as the sender; its answer.
+int32_t SendFromItem(const GameObject* item, uint32_t receiver, const char* message, int32_t value);
+
+// The block of a live player: an object of class "PLAYERCLASS" whose block
+// is a whole PlayerData. Null for anything else, so that no other block is
+// written as a player's.
+PlayerData* LivePlayerBlock(const GameObject* item, uint32_t handle);
+
+}  // namespace velquin::inventory::items
