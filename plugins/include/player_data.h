@@ -7,7 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#include "engine_services.h"
+#include "messages.h"
 
 namespace velquin {
 
@@ -227,6 +231,21 @@ static_assert(offsetof(WeaponInfo, dy) == 4 && offsetof(WeaponInfo, frame) == 8 
 
 static_assert(std::is_standard_layout_v<PlayerData> && std::is_trivially_copyable_v<PlayerData>);
 static_assert(sizeof(PlayerData) == 2380, "the block is saved byte for byte");
+
+// The object's block as a player's, only when the object is live, of the
+// player class, and its block a whole PlayerData: a follower shares the class
+// with a smaller block, and a saved game can bring a block of any size.
+inline PlayerData* LivePlayerData(const EngineServices& services, uint32_t object) {
+    GameObject* record = object != 0 ? services.GetGameObject(object) : nullptr;
+    if (record == nullptr || record->privateData == nullptr ||
+        record->privateSize != sizeof(PlayerData)) {
+        return nullptr;
+    }
+    const char* className = services.GetObjectClassName(object);
+    return className != nullptr && std::strcmp(className, msg::kPlayerClass) == 0
+               ? static_cast<PlayerData*>(record->privateData)
+               : nullptr;
+}
 
 #define VELQUIN_PLAYER_FIELD_AT(field, byte) \
     static_assert(offsetof(PlayerData, field) == (byte), #field " is out of place")

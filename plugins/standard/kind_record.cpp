@@ -96,17 +96,7 @@ void QueueAtFeet(const GameObject* object, uint32_t image, int32_t x, int32_t y,
 }
 
 PlayerData* PlayerBlockOf(const GameObject* asker, uint32_t other) {
-    const EngineServices& services = Services(asker);
-    const char* className = services.GetObjectClassName(other);
-    if (className == nullptr || std::strcmp(className, msg::kPlayerClass) != 0) {
-        return nullptr;
-    }
-    GameObject* player = services.GetGameObject(other);
-    if (player == nullptr || player->privateData == nullptr ||
-        player->privateSize != sizeof(PlayerData)) {
-        return nullptr;
-    }
-    return static_cast<PlayerData*>(player->privateData);
+    return LivePlayerData(Services(asker), other);
 }
 
 void PlayPickUpSound(const GameObject* object) {

@@ -44,17 +44,4 @@ int32_t SendFromItem(const GameObject* item, uint32_t receiver, const char* mess
                                              value);
 }
 
-PlayerData* LivePlayerBlock(const GameObject* item, uint32_t handle) {
-    const EngineServices& services = *item->services;
-    GameObject* player = handle != 0 ? services.GetGameObject(handle) : nullptr;
-    if (player == nullptr || player->privateData == nullptr ||
-        player->privateSize != sizeof(PlayerData)) {
-        return nullptr;
-    }
-    const char* className = services.GetObjectClassName(handle);
-    return className != nullptr && std::strcmp(className, msg::kPlayerClass) == 0
-               ? static_cast<PlayerData*>(player->privateData)
-               : nullptr;
-}
-
 }  // namespace velquin::inventory::items

@@ -1,5 +1,5 @@
 // What the item functions share: reading their object and its record,
-// sending their effects, and finding the player block a potion writes.
+// sending their effects.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,5 @@ uint32_t HandleIn(MessageValue value);
 
 // `message` with `value` to `receiver`, the item as the sender; its answer.
 int32_t SendFromItem(const GameObject* item, uint32_t receiver, const char* message, int32_t value);
-
-// The block of a live player: an object of class "PLAYERCLASS" whose block
-// is a whole PlayerData. Null for anything else, so that no other block is
-// written as a player's.
-PlayerData* LivePlayerBlock(const GameObject* item, uint32_t handle);
 
 }  // namespace velquin::inventory::items

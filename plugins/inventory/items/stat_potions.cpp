@@ -86,7 +86,7 @@ void Boost(const GameObject* item, const Row& row, PlayerData& player) {
 int32_t UsePotion(GameObject* item, const char* message, MessageValue value) {
     const Row* row = RowOf(item);
     PlayerData* player =
-        IsMessage(message, msg::kUse) ? LivePlayerBlock(item, HandleIn(value)) : nullptr;
+        IsMessage(message, msg::kUse) ? LivePlayerData(*item->services, HandleIn(value)) : nullptr;
     if (row != nullptr && player != nullptr) {
         Boost(item, *row, *player);
     }

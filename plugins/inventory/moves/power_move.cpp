@@ -137,28 +137,16 @@ int32_t HandleMoveMessage(GameObject* object, const char* message, int32_t sende
     }
     if (std::strcmp(message, msg::kUse) == 0 && move->charge <= 0) {
         const EngineServices& services = *object->services;
-        if (PlayerData* user = PlayerBlock(services, static_cast<uint32_t>(sender))) {
+        if (PlayerData* user = LivePlayerData(services, static_cast<uint32_t>(sender))) {
             return StartMove(services, *move, *user, sender, kind);
         }
     }
     return msg::kNotHandled;
 }
 
-PlayerData* PlayerBlock(const EngineServices& services, uint32_t handle) {
-    GameObject* object = handle != 0 ? services.GetGameObject(handle) : nullptr;
-    if (object == nullptr || object->privateData == nullptr ||
-        object->privateSize != sizeof(PlayerData)) {
-        return nullptr;
-    }
-    const char* className = services.GetObjectClassName(handle);
-    return className != nullptr && std::strcmp(className, msg::kPlayerClass) == 0
-               ? static_cast<PlayerData*>(object->privateData)
-               : nullptr;
-}
-
 Performance PerformanceOf(GameObject* object, const MoveKind& kind) {
     const EngineServices& services = *object->services;
-    PlayerData* player = PlayerBlock(services, object->handle);
+    PlayerData* player = LivePlayerData(services, object->handle);
     if (player == nullptr) {
         return {};
     }

@@ -43,9 +43,6 @@ void DestroyMove(GameObject* object);
 int32_t HandleMoveMessage(GameObject* object, const char* message, int32_t sender,
                           MessageValue value, const MoveKind& kind);
 
-// The block of a live player object; null for any other handle.
-PlayerData* PlayerBlock(const EngineServices& services, uint32_t handle);
-
 // A player in a move, as her hooks see it.
 struct Performance {
     PlayerData* player = nullptr;
