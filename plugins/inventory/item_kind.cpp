@@ -6,6 +6,7 @@
 #include "plugins/include/engine_services.h"
 #include "plugins/include/item_data.h"
 #include "plugins/include/messages.h"
+#include "plugins/inventory/kind_binding.h"
 
 namespace velquin::inventory {
 namespace {
@@ -57,12 +58,8 @@ void CreateItem(GameObject* object, const CreateParam* params) {
     }
     object->calc = nullptr;
     object->calcName = 0;
-    object->destroy =
-        reinterpret_cast<DestroyKindFunction>(services.FindPluginFunction(kDestroyExport));
-    object->destroyName = services.AddName(kDestroyExport);
-    object->message =
-        reinterpret_cast<MessageKindFunction>(services.FindPluginFunction(kMessageExport));
-    object->messageName = services.AddName(kMessageExport);
+    BindHandler(object, object->destroy, object->destroyName, kDestroyExport);
+    BindHandler(object, object->message, object->messageName, kMessageExport);
     object->className = services.AddName(kInventoryItemClass);
     object->instanceName = services.AddName(TextAt(params, item_param::kName));
 

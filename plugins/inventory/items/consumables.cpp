@@ -59,25 +59,13 @@ constexpr Row kRows[] = {
     {{"UseGlassJar", "UseBasket"}, {}, nullptr, 0},
 };
 
-const Row* RowOf(const GameObject* item) {
-    const char* name = UseFunctionName(item);
-    for (const Row& row : kRows) {
-        for (const char* rowName : row.names) {
-            if (rowName != nullptr && std::strcmp(rowName, name) == 0) {
-                return &row;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The user that "USE" names; 0 for any other message and for the preview.
 uint32_t UserOf(const char* message, MessageValue value) {
     return IsMessage(message, msg::kUse) ? HandleIn(value) : 0;
 }
 
 int32_t UseConsumable(GameObject* item, const char* message, MessageValue value) {
-    const Row* row = RowOf(item);
+    const Row* row = RowListing(kRows, item);
     if (row == nullptr) {
         return msg::kNotHandled;
     }

@@ -94,18 +94,6 @@ constexpr Row kRows[] = {
     {{"UseMagicShield"}, Wear::kListed, 10, kMagicShield},
 };
 
-const Row* RowOf(const GameObject* item) {
-    const char* name = UseFunctionName(item);
-    for (const Row& row : kRows) {
-        for (const char* rowName : row.names) {
-            if (rowName != nullptr && std::strcmp(rowName, name) == 0) {
-                return &row;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The row's changes, each times `sign`, to the owner.
 void SendChanges(const GameObject* item, const Row& row, int32_t owner, int32_t sign,
                  MessageValue hand) {
@@ -143,7 +131,7 @@ bool IsOfMagic(const EngineServices& services, uint32_t object) {
 }
 
 int32_t UseWorn(GameObject* item, const char* message, int32_t sender, MessageValue value) {
-    const Row* row = RowOf(item);
+    const Row* row = RowListing(kRows, item);
     if (row == nullptr) {
         return msg::kNotHandled;
     }

@@ -2,7 +2,9 @@
 // sending their effects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "plugins/include/game_object.h"
 #include "plugins/include/player_data.h"
@@ -17,6 +19,21 @@ bool IsMessage(const char* message, const char* name);
 // The export name that the item's record gives its use function; "" when the
 // object has none. The functions shared by several items find their row by it.
 const char* UseFunctionName(const GameObject* item);
+
+// The row of a family's table whose names list the item's use function; null
+// when none does. A row lists its names in `names`, unused ones null.
+template <typename Row, size_t N>
+const Row* RowListing(const Row (&rows)[N], const GameObject* item) {
+    const char* name = UseFunctionName(item);
+    for (const Row& row : rows) {
+        for (const char* rowName : row.names) {
+            if (rowName != nullptr && std::strcmp(rowName, name) == 0) {
+                return &row;
+            }
+        }
+    }
+    return nullptr;
+}
 
 // The item's short text, replacing any it had.
 void SetDescription(GameObject* item, const char* text);

@@ -9,6 +9,7 @@
 #include "plugins/include/engine_services.h"
 #include "plugins/include/messages.h"
 #include "plugins/include/plugin_export.h"
+#include "plugins/inventory/kind_binding.h"
 #include "plugins/inventory/star/throwing_star_data.h"
 
 namespace velquin::inventory {
@@ -154,14 +155,9 @@ VELQUIN_EXPORT void CreateThrowingStar(GameObject* object, const CreateParam* pa
     if (star == nullptr) {
         return;
     }
-    object->calc = reinterpret_cast<CalcKindFunction>(services.FindPluginFunction(kCalcExport));
-    object->calcName = services.AddName(kCalcExport);
-    object->destroy =
-        reinterpret_cast<DestroyKindFunction>(services.FindPluginFunction(kDestroyExport));
-    object->destroyName = services.AddName(kDestroyExport);
-    object->message =
-        reinterpret_cast<MessageKindFunction>(services.FindPluginFunction(kMessageExport));
-    object->messageName = services.AddName(kMessageExport);
+    BindHandler(object, object->calc, object->calcName, kCalcExport);
+    BindHandler(object, object->destroy, object->destroyName, kDestroyExport);
+    BindHandler(object, object->message, object->messageName, kMessageExport);
     object->className = services.AddName(kThrowingStarClass);
     object->instanceName = services.AddName(kThrowingStarInstance);
     object->privateData = star;
