@@ -44,4 +44,16 @@ class CounterReporter : public benchmark::ConsoleReporter {
     std::map<long, double> values_;
 };
 
+// A benchmark program's main: runs the benchmarks the command line asks for,
+// reported by `reporter`, which prints its summary as the runs end.
+inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace velquin

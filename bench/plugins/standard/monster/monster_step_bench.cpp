@@ -236,12 +236,6 @@ class PerMonsterReporter : public CounterReporter {
 }  // namespace velquin
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     velquin::PerMonsterReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return velquin::RunBenchmarks(argc, argv, reporter);
 }
