@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "os/system/random.h"
 #include "os/video/window.h"
 #include "program/core/program_state.h"
+#include "program/media/music/midi_player.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
@@ -161,6 +164,26 @@ TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) 
     RunFrame();
     EXPECT_TRUE(Platform().shutDown);
     EXPECT_EQ(Platform().screenDisplay, nullptr);
+}
+
+// Nothing renders the music here, so the start-up song never plays out: the
+// wait for it must end by real time even on the stopped clock of a test.
+TEST_F(StartupTest, TheWaitForTheStartUpSongEndsOnAStoppedClock) {
+    UseScreen(false);
+    std::filesystem::create_directories(root_ / "music");
+    std::filesystem::copy_file(
+        std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "music" / "SetupGM.mid",
+        root_ / "music" / "SetupGM.mid");
+    os::FreezeClock(true);
+    std::future<bool> started = std::async(std::launch::async, [] { return StartGame(nullptr); });
+    if (started.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start-up still waits for its song";
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(started.get());
+    ASSERT_NE(Program().midiPlayer, nullptr);
+    EXPECT_EQ(Program().midiPlayer->GetState(), MidiPlayer::State::Playing);
+    EXPECT_STREQ(Program().midiPlayer->GetSongName(), "music\\SetupGM.mid");
 }
 
 TEST_F(StartupTest, EachRunSeedsTheGeneratorFromTheCalendarClock) {
