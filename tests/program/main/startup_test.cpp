@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "os/input/keyboard.h"
@@ -175,12 +176,18 @@ TEST_F(StartupTest, TheWaitForTheStartUpSongEndsOnAStoppedClock) {
         std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "music" / "SetupGM.mid",
         root_ / "music" / "SetupGM.mid");
     os::FreezeClock(true);
-    std::future<bool> started = std::async(std::launch::async, [] { return StartGame(nullptr); });
-    if (started.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-        ADD_FAILURE() << "the start-up still waits for its song";
-        std::_Exit(1);
-    }
-    EXPECT_TRUE(started.get());
+    // A start-up that never ends cannot fail by itself: a watch ends the test.
+    std::promise<void> startedUp;
+    std::thread watch([ended = startedUp.get_future()] {
+        if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fputs("the start-up still waits for its song\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    const bool started = StartGame(nullptr);
+    startedUp.set_value();
+    watch.join();
+    EXPECT_TRUE(started);
     ASSERT_NE(Program().midiPlayer, nullptr);
     EXPECT_EQ(Program().midiPlayer->GetState(), MidiPlayer::State::Playing);
     EXPECT_STREQ(Program().midiPlayer->GetSongName(), "music\\SetupGM.mid");
