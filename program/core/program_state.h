@@ -31,7 +31,6 @@ struct ProgramState {
     GameMode* playMode = nullptr;
     WorldTables* playTables = nullptr;
     PluginRefList* playPlugins = nullptr;
-    bool musicEnabled = true;
     double cameraX = 0.0;
     double cameraY = 0.0;
     uint32_t shownMap = 0;

@@ -26,6 +26,7 @@ constexpr const char* kConfigFile = "config\\config.cfg";
 constexpr int kFallbackWidth = 640;
 constexpr int kFallbackHeight = 480;
 constexpr uint32_t kStartupSongWait = 1000;
+constexpr uint32_t kSongWaitSleep = 5;
 constexpr int kBindingPlayers = 4;
 constexpr uint32_t kInactiveSleep = 10;
 // The shortest frame: vsync paces presented frames on a real screen; this keeps
@@ -118,11 +119,16 @@ void LoadKeyBindings() {
     }
 }
 
+// Waits while the start-up song plays, at most a second by the game's clock
+// and by real time: a clock that tests have stopped ends the wait as well.
 void WaitForStartupSong() {
-    uint32_t start = os::GetTickCount();
+    const uint32_t start = os::GetTickCount();
+    const uint64_t realStart = os::RealTimeMs();
     MidiPlayer* player = Program().midiPlayer;
     while (player != nullptr && player->GetState() == MidiPlayer::State::Playing &&
-           os::GetTickCount() - start < kStartupSongWait) {
+           os::GetTickCount() - start < kStartupSongWait &&
+           os::RealTimeMs() - realStart < kStartupSongWait) {
+        os::Sleep(kSongWaitSleep);
     }
 }
 
@@ -165,8 +171,9 @@ bool StartGame(os::Window* window) {
     platform.mainWindow = window;
     platform.shutDown = false;
     PlayStartupSong();
-    if (FindGameCD(true)) {
-        program.musicEnabled = false;
+    // With the game's disc the music comes from its tracks.
+    if (FindGameCD(true) && program.midiPlayer != nullptr) {
+        program.midiPlayer->SetEnabled(false);
     }
     platform.config = ReadConfig(kConfigFile);
     if (!CreateScreenDisplay(window)) {

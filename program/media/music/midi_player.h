@@ -1,25 +1,89 @@
-// The MIDI song player. Until the music back end is built it is a player with
-// no device: nothing loads, so nothing plays and nobody waits for it.
+// The MIDI song player: one shared instance that loads a Standard MIDI File,
+// converts it once into a stream of events, and plays that stream through
+// the General MIDI synth.
+//
+// The game's thread starts, stops, pauses and asks; the audio thread pulls the
+// music with Render, which advances the song and the synth together. What both
+// threads touch is guarded. A looping song starts again at its last event
+// without a gap; a song that plays out stops there, on the audio thread.
 #pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "program/media/music/midi_file.h"
+#include "program/media/music/midi_synth.h"
+#include "program/media/music/song_sequencer.h"
 
 namespace velquin {
 
+// The frame rate the music is rendered at.
+inline constexpr int kMusicSampleRate = 44100;
+
 class MidiPlayer {
   public:
-    enum class State { Stopped, Playing };
+    enum class State { Playing, Stopped, Paused };
 
-    // False: there is no MIDI device yet.
-    bool Load(const char* /*name*/) { return false; }
-    void Play(bool /*loop*/) {}
-    // False: nothing plays.
-    bool Stop(bool /*closeStream*/) { return false; }
-    State GetState() const { return State::Stopped; }
-    bool IsLoaded() const { return false; }
+    explicit MidiPlayer(std::unique_ptr<MidiSynth> synth);
+    ~MidiPlayer();
+    MidiPlayer(const MidiPlayer&) = delete;
+    MidiPlayer& operator=(const MidiPlayer&) = delete;
+
+    // Loads the song file, found under `name` or as "music\<name>", and
+    // converts it. The song already loaded under that name (in any capitals)
+    // is kept as it is, playing or not; any other is stopped and unloaded.
+    bool Load(const char* name);
+    // Plays the loaded song from its start, or lets the song already playing
+    // play on; false when music is switched off or nothing is loaded.
+    bool Play(bool loop);
+    // Silences the song and resets the synth; false when it was stopped
+    // already or nothing is loaded. The synth has no stream to close, so
+    // `closeStream` changes nothing.
+    bool Stop(bool closeStream);
+    bool Pause();
+    bool Resume();
+    // Left and right volumes 0 to 255 (larger values count as 255).
+    bool SetVolume(int left, int right);
+    bool Unload();
+
+    State GetState() const;
+    bool IsLoaded() const { return loaded_; }
     // The song started last; "None" before any.
-    const char* GetSongName() const { return "None"; }
+    const char* GetSongName() const { return playingName_.c_str(); }
+    // The music switch, on when the player is made.
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+    int SampleRate() const { return synth_->SampleRate(); }
+    // The audio thread: the next `frames` stereo frames of music, left and
+    // right interleaved; silence unless a song is playing.
+    void Render(float* out, size_t frames);
+
+  private:
+    void StopLocked();
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<MidiSynth> synth_;
+    SongSequencer sequencer_;
+    StreamSong song_;
+    State state_ = State::Paused;
+    float leftGain_ = 1.0f;
+    float rightGain_ = 1.0f;
+    bool loaded_ = false;
+    bool enabled_ = true;
+    std::string songName_;
+    std::string playingName_ = "None";
 };
 
+// The shared player, made on first use: null when the synth cannot be made
+// (no SoundFont), and then nobody is counted.
 MidiPlayer* AcquireMidiPlayer();
 void ReleaseMidiPlayer();
+
+// Where the SoundFont is looked for: the "SoundFont" registry value, else
+// Debian's General MIDI SoundFont.
+std::string MusicSoundFontPath();
 
 }  // namespace velquin

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "os/audio/mixer.h"
@@ -17,6 +20,7 @@
 #include "os/system/random.h"
 #include "os/video/window.h"
 #include "program/core/program_state.h"
+#include "program/media/music/midi_player.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
@@ -180,6 +184,32 @@ TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) 
     RunFrame();
     EXPECT_TRUE(Platform().shutDown);
     EXPECT_EQ(Platform().screenDisplay, nullptr);
+}
+
+// Nothing renders the music here, so the start-up song never plays out: the
+// wait for it must end by real time even on the stopped clock of a test.
+TEST_F(StartupTest, TheWaitForTheStartUpSongEndsOnAStoppedClock) {
+    UseScreen(false);
+    std::filesystem::create_directories(root_ / "music");
+    std::filesystem::copy_file(
+        std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "music" / "SetupGM.mid",
+        root_ / "music" / "SetupGM.mid");
+    os::FreezeClock(true);
+    // A start-up that never ends cannot fail by itself: a watch ends the test.
+    std::promise<void> startedUp;
+    std::thread watch([ended = startedUp.get_future()] {
+        if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fputs("the start-up still waits for its song\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    const bool started = StartGame(nullptr);
+    startedUp.set_value();
+    watch.join();
+    EXPECT_TRUE(started);
+    ASSERT_NE(Program().midiPlayer, nullptr);
+    EXPECT_EQ(Program().midiPlayer->GetState(), MidiPlayer::State::Playing);
+    EXPECT_STREQ(Program().midiPlayer->GetSongName(), "music\\SetupGM.mid");
 }
 
 TEST_F(StartupTest, EachRunSeedsTheGeneratorFromTheCalendarClock) {
