@@ -12,6 +12,7 @@
 #include "program/main/service_tables.h"
 #include "program/media/music/cd_audio.h"
 #include "program/media/music/midi_player.h"
+#include "program/media/sound/sound_device.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_manager.h"
 #include "program/platform/modes/mode_manager.h"
@@ -136,6 +137,10 @@ void WaitForStartupSong() {
 // it; then frees the plug-in libraries, whose code nothing runs any more.
 void ShutdownServices() {
     ProgramState& state = Program();
+    // The services hold the sound device once; the hold goes first.
+    if (SoundDevice::Shared() != nullptr) {
+        SoundDevice::Release();
+    }
     if (state.modeManager != nullptr) {
         // The modes go first: they hold the displays that the shut-down deletes next.
         state.modeManager->DeleteAllModes();

@@ -18,7 +18,7 @@
 namespace {
 
 void PrintLevels(const velquin::WaveSamples& samples) {
-    for (uint16_t channel = 0; channel < samples.channels; ++channel) {
+    for (uint16_t channel = 0; channel < samples.format.channels; ++channel) {
         double peak = 0;
         double squares = 0;
         for (uint32_t frame = 0; frame < samples.frames; ++frame) {
@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dump_wav: %s: %s (%d)\n", path.c_str(), reason, code);
         return 1;
     }
-    const velquin::WaveFormat& format = wave.format;
+    const os::WaveFormat& format = wave.format;
     std::printf(
         "format %u, %u channels, %u Hz, %u bytes per second, %u bytes per block, %u bits, "
         "%zu extension bytes\n",
-        format.tag, format.channels, format.samplesPerSecond, format.averageBytesPerSecond,
-        format.blockAlign, format.bitsPerSample, format.extension.size());
+        format.formatTag, format.channels, format.samplesPerSec, format.avgBytesPerSec,
+        format.blockAlign, format.bitsPerSample, wave.extension.size());
     std::printf("%zu data bytes, %u ms\n", wave.data.size(), wave.lengthMs);
     velquin::WaveSamples samples;
     if (velquin::DecodeWave(wave, samples) != velquin::kWaveOk) {

@@ -61,20 +61,22 @@ int32_t Refuse(int32_t code, const char* why, const char*& reason) {
 }
 
 // Reads the format chunk as far as both the chunk and the file hold it.
-int32_t ReadFormat(std::span<const uint8_t> file, const RiffChunk& chunk, WaveFormat& format,
+int32_t ReadFormat(std::span<const uint8_t> file, const RiffChunk& chunk, WaveFile& wave,
                    const char*& reason) {
+    os::WaveFormat& format = wave.format;
     const uint64_t held = std::min<uint64_t>(chunk.size, file.size() - chunk.dataOffset);
     if (held < kPcmFormatBytes) {
         return Refuse(kWaveBadFormat, "the format chunk holds fewer than 16 bytes", reason);
     }
     ByteReader reader(file.subspan(chunk.dataOffset, held));
-    format.tag = reader.U16();
+    format.formatTag = reader.U16();
     format.channels = reader.U16();
-    format.samplesPerSecond = reader.U32();
-    format.averageBytesPerSecond = reader.U32();
+    format.samplesPerSec = reader.U32();
+    format.avgBytesPerSec = reader.U32();
     format.blockAlign = reader.U16();
     format.bitsPerSample = reader.U16();
-    if (format.tag != kWaveFormatPcm) {
+    format.extraSize = 0;
+    if (format.formatTag != kWaveFormatPcm) {
         if (held < kExtendedFormatBytes) {
             return Refuse(kWaveBadFormat, "the format has no extension size", reason);
         }
@@ -83,10 +85,11 @@ int32_t ReadFormat(std::span<const uint8_t> file, const RiffChunk& chunk, WaveFo
         if (!reader.Ok()) {
             return Refuse(kWaveDamaged, "the format extension is shorter than its size", reason);
         }
-        format.extension.assign(extension.begin(), extension.end());
+        format.extraSize = extensionSize;
+        wave.extension.assign(extension.begin(), extension.end());
     }
     // The length and the frame count divide by these.
-    if (format.channels == 0 || format.samplesPerSecond == 0 || format.averageBytesPerSecond == 0 ||
+    if (format.channels == 0 || format.samplesPerSec == 0 || format.avgBytesPerSec == 0 ||
         format.blockAlign == 0) {
         return Refuse(kWaveBadFormat,
                       "the format gives 0 channels, rate, bytes per second or block alignment",
@@ -106,7 +109,7 @@ int32_t ReadForm(std::span<const uint8_t> file, WaveFile& wave, const char*& rea
     if (!formatChunk) {
         return Refuse(kWaveChunkMissing, "no \"fmt \" chunk", reason);
     }
-    if (int32_t code = ReadFormat(file, *formatChunk, wave.format, reason); code != kWaveOk) {
+    if (int32_t code = ReadFormat(file, *formatChunk, wave, reason); code != kWaveOk) {
         return code;
     }
     if (formatChunk->dataOffset + formatChunk->size > file.size()) {
@@ -125,7 +128,7 @@ int32_t ReadForm(std::span<const uint8_t> file, WaveFile& wave, const char*& rea
     }
     const uint8_t* data = file.data() + dataChunk->dataOffset;
     wave.data.assign(data, data + dataChunk->size);
-    const uint64_t lengthMs = uint64_t{dataChunk->size} * 1000 / wave.format.averageBytesPerSecond;
+    const uint64_t lengthMs = uint64_t{dataChunk->size} * 1000 / wave.format.avgBytesPerSec;
     wave.lengthMs = static_cast<uint32_t>(std::min<uint64_t>(lengthMs, UINT32_MAX));
     return kWaveOk;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/audio/wave_format.h"
+
 namespace velquin {
 
 // The reader's result codes, kept as a sound's last error.
@@ -30,22 +32,15 @@ inline constexpr int32_t kWaveCannotLeaveFormat = 10005;
 // No memory for the format copy or the sound data.
 inline constexpr int32_t kWaveNoMemory = 10008;
 
-inline constexpr uint16_t kWaveFormatPcm = 1;
-inline constexpr uint16_t kWaveFormatIeeeFloat = 3;
-
-struct WaveFormat {
-    uint16_t tag = 0;
-    uint16_t channels = 0;
-    uint32_t samplesPerSecond = 0;
-    uint32_t averageBytesPerSecond = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-    // The bytes that follow the extension size; empty for PCM.
-    std::vector<uint8_t> extension;
-};
+using os::kWaveFormatIeeeFloat;
+using os::kWaveFormatPcm;
 
 struct WaveFile {
-    WaveFormat format;
+    // The mixer's own description of the samples, as the file gives it; its
+    // extension size counts the bytes of `extension`.
+    os::WaveFormat format;
+    // The bytes that follow the extension size; empty for PCM.
+    std::vector<uint8_t> extension;
     std::vector<uint8_t> data;
     // Milliseconds of sound: data bytes x 1000 / average bytes per second.
     uint32_t lengthMs = 0;

@@ -20,12 +20,12 @@ size_t BytesPerSample(SampleEncoding encoding) {
     return 0;
 }
 
-bool EncodingOf(const WaveFormat& format, SampleEncoding& encoding) {
-    if (format.tag == kWaveFormatPcm && format.bitsPerSample == 8) {
+bool EncodingOf(const os::WaveFormat& format, SampleEncoding& encoding) {
+    if (format.formatTag == kWaveFormatPcm && format.bitsPerSample == 8) {
         encoding = SampleEncoding::Unsigned8;
-    } else if (format.tag == kWaveFormatPcm && format.bitsPerSample == 16) {
+    } else if (format.formatTag == kWaveFormatPcm && format.bitsPerSample == 16) {
         encoding = SampleEncoding::Signed16;
-    } else if (format.tag == kWaveFormatIeeeFloat && format.bitsPerSample == 32) {
+    } else if (format.formatTag == kWaveFormatIeeeFloat && format.bitsPerSample == 32) {
         encoding = SampleEncoding::Float32;
     } else {
         return false;
@@ -35,7 +35,7 @@ bool EncodingOf(const WaveFormat& format, SampleEncoding& encoding) {
 
 // The encoding of a format the mixer plays: one or two channels of whole
 // samples side by side.
-bool PlayableEncoding(const WaveFormat& format, SampleEncoding& encoding) {
+bool PlayableEncoding(const os::WaveFormat& format, SampleEncoding& encoding) {
     SampleEncoding found;
     if ((format.channels != 1 && format.channels != 2) || !EncodingOf(format, found) ||
         format.blockAlign != BytesPerSample(found) * format.channels) {
@@ -48,7 +48,7 @@ bool PlayableEncoding(const WaveFormat& format, SampleEncoding& encoding) {
 }  // namespace
 
 size_t WaveSamples::BytesPerFrame() const {
-    return BytesPerSample(encoding) * channels;
+    return format.blockAlign;
 }
 
 float WaveSamples::Sample(uint32_t frame, uint16_t channel) const {
@@ -74,8 +74,7 @@ int32_t DecodeWave(WaveFile& wave, WaveSamples& samples) {
         return kWaveBadFormat;
     }
     samples.encoding = encoding;
-    samples.channels = wave.format.channels;
-    samples.framesPerSecond = wave.format.samplesPerSecond;
+    samples.format = wave.format;
     samples.frames = static_cast<uint32_t>(wave.data.size() / wave.format.blockAlign);
     wave.data.resize(size_t{samples.frames} * wave.format.blockAlign);
     samples.bytes = std::move(wave.data);
@@ -89,10 +88,10 @@ int32_t LoadWaveSamples(std::string_view name, WaveSamples& samples) {
     }
     const int32_t code = DecodeWave(wave, samples);
     if (code != kWaveOk) {
-        const WaveFormat& format = wave.format;
+        const os::WaveFormat& format = wave.format;
         os::DebugLog("%.*s: no sound: format %u of %u bits in %u channels is not played (%d)",
-                     static_cast<int>(name.size()), name.data(), format.tag, format.bitsPerSample,
-                     format.channels, code);
+                     static_cast<int>(name.size()), name.data(), format.formatTag,
+                     format.bitsPerSample, format.channels, code);
     }
     return code;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/audio/wave_format.h"
 #include "program/media/sound/wave_file.h"
 
 namespace velquin {
@@ -15,8 +16,8 @@ enum class SampleEncoding : uint8_t { Unsigned8, Signed16, Float32 };
 
 struct WaveSamples {
     SampleEncoding encoding = SampleEncoding::Signed16;
-    uint16_t channels = 0;
-    uint32_t framesPerSecond = 0;
+    // The format as the file gives it, which the mixer plays as it stands.
+    os::WaveFormat format;
     uint32_t frames = 0;
     // frames x channels samples, little-endian, the channels of a frame side by side.
     std::vector<uint8_t> bytes;

@@ -6,6 +6,10 @@
 // listed gives the null answer of the slot list.
 #define VELQUIN_BUILT_SERVICES(BUILT)  \
     BUILT(FindPluginFunction)          \
+    BUILT(PlaySoundEffect)             \
+    BUILT(SetSoundVolume)              \
+    BUILT(SetSoundEnabled)             \
+    BUILT(IsSoundEnabled)              \
     BUILT(AddName)                     \
     BUILT(ReleaseName)                 \
     BUILT(AppendName)                  \

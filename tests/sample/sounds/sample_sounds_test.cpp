@@ -27,20 +27,20 @@ TEST(SampleSounds, EveryEffectIsAShortSoundThatIsHeard) {
         WaveSamples samples;
         ASSERT_EQ(LoadWaveSamples(name, samples), kWaveOk);
         EXPECT_EQ(samples.encoding, SampleEncoding::Signed16);
-        EXPECT_TRUE(samples.framesPerSecond == 22050 || samples.framesPerSecond == 44100);
+        EXPECT_TRUE(samples.format.samplesPerSec == 22050 || samples.format.samplesPerSec == 44100);
         EXPECT_GT(samples.frames, 0u);
-        EXPECT_LT(samples.frames, 2 * samples.framesPerSecond);
+        EXPECT_LT(samples.frames, 2 * samples.format.samplesPerSec);
         double peak = 0;
         double squares = 0;
         for (uint32_t frame = 0; frame < samples.frames; ++frame) {
-            for (uint16_t channel = 0; channel < samples.channels; ++channel) {
+            for (uint16_t channel = 0; channel < samples.format.channels; ++channel) {
                 const double sample = samples.Sample(frame, channel);
                 peak = std::max(peak, std::fabs(sample));
                 squares += sample * sample;
             }
         }
         EXPECT_GT(peak, 0.5);
-        EXPECT_GT(std::sqrt(squares / (samples.frames * samples.channels)), 0.05);
+        EXPECT_GT(std::sqrt(squares / (samples.frames * samples.format.channels)), 0.05);
     }
     os::SetGameDirectory(previous);
 }

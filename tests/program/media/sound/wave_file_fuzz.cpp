@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     float sum = 0;
     for (uint32_t frame = 0; frame < samples.frames; ++frame) {
-        for (uint16_t channel = 0; channel < samples.channels; ++channel) {
+        for (uint16_t channel = 0; channel < samples.format.channels; ++channel) {
             sum += samples.Sample(frame, channel);
         }
     }

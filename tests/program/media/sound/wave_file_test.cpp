@@ -56,15 +56,16 @@ TEST(WaveFile, FilesThatReadGiveTheirFormatDataAndLength) {
         WaveFile wave;
         const char* reason = nullptr;
         ASSERT_EQ(ReadWave(Bytes(c.file), wave, reason), kWaveOk) << reason;
-        EXPECT_EQ(wave.format.tag, c.tag);
+        EXPECT_EQ(wave.format.formatTag, c.tag);
         EXPECT_EQ(wave.format.channels, c.channels);
         EXPECT_EQ(wave.data, std::vector<uint8_t>(kSound.begin(), kSound.end()));
-        ASSERT_EQ(wave.format.extension.size(), c.extensionBytes);
+        ASSERT_EQ(wave.extension.size(), c.extensionBytes);
+        EXPECT_EQ(wave.format.extraSize, c.extensionBytes);
         if (c.extensionBytes) {
-            EXPECT_EQ(wave.format.extension[0], 505 & 0xFF);
-            EXPECT_EQ(wave.format.extension.back(), 0x11);
+            EXPECT_EQ(wave.extension[0], 505 & 0xFF);
+            EXPECT_EQ(wave.extension.back(), 0x11);
         }
-        EXPECT_EQ(wave.lengthMs, kSound.size() * 1000 / wave.format.averageBytesPerSecond);
+        EXPECT_EQ(wave.lengthMs, kSound.size() * 1000 / wave.format.avgBytesPerSec);
     }
 }
 

@@ -89,8 +89,8 @@ TEST_F(WaveSamplesTest, SoxFilesDecodeToTheSamplesSoxReadsInThem) {
         WaveSamples samples;
         ASSERT_EQ(LoadWaveSamples(std::string("sounds\\") + c.file, samples), kWaveOk);
         EXPECT_EQ(samples.encoding, c.encoding);
-        EXPECT_EQ(samples.channels, c.channels);
-        EXPECT_EQ(samples.framesPerSecond, c.rate);
+        EXPECT_EQ(samples.format.channels, c.channels);
+        EXPECT_EQ(samples.format.samplesPerSec, c.rate);
         const std::vector<std::vector<double>> expected = SoxFrames(c.file);
         ASSERT_EQ(samples.frames, expected.size());
         EXPECT_EQ(samples.frames, (c.rate + 5) / 10);
