@@ -215,6 +215,15 @@
     BUILT(GetInventoryItemTextByName)  \
     BUILT(IsInventoryItemEquipped)     \
     BUILT(IsInventoryItemEquippedAt)   \
+    BUILT(PlayCDTrack)                 \
+    BUILT(StopCDAudio)                 \
+    BUILT(ToggleCDPause)               \
+    BUILT(ResumeCDAudio)               \
+    BUILT(SetCDMusicEnabled)           \
+    BUILT(IsCDMusicEnabled)            \
+    BUILT(FindGameCD)                  \
+    BUILT(OpenCDAudio)                 \
+    BUILT(GetCDTrack)                  \
     /* end of the built services */
 
 namespace velquin {

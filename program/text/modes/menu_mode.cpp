@@ -7,7 +7,7 @@
 #include "os/files/game_files.h"
 #include "os/system/debug_log.h"
 #include "program/core/program_state.h"
-#include "program/media/music/cd_audio.h"
+#include "program/media/cd/cd_audio.h"
 #include "program/media/music/midi_player.h"
 #include "program/platform/display/display.h"
 #include "program/platform/input/input_actions.h"
@@ -246,23 +246,22 @@ bool MenuMode::IsActive() const {
     return manager_->ActiveMode() == this;
 }
 
-// With the game's disc, the menu's track (or the one playing); otherwise the
+// With the game's disc and CD music on, the menu's track (or the one playing); otherwise the
 // menu's MIDI song, when it names one, started anew only when it is not the
 // song playing now.
 void MenuMode::PlayMusic() {
-    CdAudio* cd = Program().cdAudio;
-    if (FindGameCD(false)) {
-        if (cd != nullptr && cdTrack_ != 0 && static_cast<int>(cdTrack_) != cd->GetTrack()) {
-            cd->PlayTrack(static_cast<int>(cdTrack_), true);
-        } else if (cd != nullptr) {
-            cd->Resume();
+    if (CdAudio* disc = DiscMusic()) {
+        if (cdTrack_ != 0 && static_cast<int>(cdTrack_) != disc->GetTrack()) {
+            disc->PlayTrack(static_cast<int>(cdTrack_), true);
+        } else {
+            disc->Resume();
         }
         return;
     }
     if (midiSong_.empty() || midi_ == nullptr) {
         return;
     }
-    if (cd != nullptr) {
+    if (CdAudio* cd = Program().cdAudio) {
         cd->Stop();
     }
     if (midiSong_ != midi_->GetSongName() && SongFileOpens(midiSong_)) {

@@ -2,7 +2,8 @@
 
 #include "os/system/clock.h"
 #include "program/core/program_state.h"
-#include "program/media/music/cd_audio.h"
+#include "program/media/cd/cd_audio.h"
+#include "program/media/cd/disc_lookup.h"
 #include "program/media/music/midi_player.h"
 #include "program/platform/input/input_actions.h"
 #include "program/platform/input/input_manager.h"
@@ -242,12 +243,11 @@ bool PlayMode::PlayDiscMusic(const Map& map) {
     if (midi_ != nullptr) {
         midi_->Stop(true);
     }
-    if (CdAudio* cd = Program().cdAudio) {
-        if (map.CdTrack() == 0 || map.CdTrack() == cd->GetTrack()) {
-            cd->Resume();
-        } else {
-            cd->PlayTrack(map.CdTrack(), true);
-        }
+    CdAudio& cd = ProgramCdAudio();
+    if (map.CdTrack() == 0 || map.CdTrack() == cd.GetTrack()) {
+        cd.Resume();
+    } else {
+        cd.PlayTrack(map.CdTrack(), true);
     }
     return true;
 }
