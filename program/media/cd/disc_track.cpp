@@ -41,7 +41,7 @@ bool ReadWhole(const fs::path& file, std::vector<uint8_t>& bytes, const char*& r
 }
 
 float ChannelSample(const WaveSamples& samples, uint32_t frame, uint16_t channel) {
-    return samples.Sample(frame, samples.channels == 1 ? 0 : channel);
+    return samples.Sample(frame, samples.format.channels == 1 ? 0 : channel);
 }
 
 // Linear interpolation from the sound's rate to the mixer's.
@@ -50,7 +50,7 @@ std::shared_ptr<DiscTrack> Resampled(const WaveSamples& samples) {
     if (samples.frames == 0) {
         return track;
     }
-    const double step = static_cast<double>(samples.framesPerSecond) / os::kMixRate;
+    const double step = static_cast<double>(samples.format.samplesPerSec) / os::kMixRate;
     const auto outFrames = static_cast<size_t>(samples.frames / step);
     track->frames.reserve(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
