@@ -21,11 +21,12 @@ inline std::string& KindLog() {
 
 // One line of the log: the fields with a space between each.
 inline void LogLine(std::initializer_list<std::string> fields) {
-    std::string line;
+    const char* separator = "";
     for (const std::string& field : fields) {
-        line += (line.empty() ? "" : " ") + field;
+        KindLog() += separator + field;
+        separator = " ";
     }
-    KindLog() += line + "\n";
+    KindLog() += "\n";
 }
 
 // "<message> <receiver> <sender> <value>".
