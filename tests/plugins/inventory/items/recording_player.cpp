@@ -1,5 +1,4 @@
 // The RecordingPlayer test plug-in: see recording_player_exports.h.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,22 +9,13 @@
 #include "plugin_export.h"
 #include "plugin_info.h"
 #include "tests/plugins/inventory/items/recording_player_exports.h"
+#include "tests/plugins/inventory/logging_kind.h"
 
 namespace {
 
 using velquin::GameObject;
 using velquin::MessageValue;
 using velquin::PlayerData;
-
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-template <typename Function>
-Function Export(const GameObject* object, const char* name) {
-    return reinterpret_cast<Function>(object->services->FindPluginFunction(name));
-}
 
 const PlayerData* PlayerBlock(const GameObject* object) {
     return object->privateData != nullptr && object->privateSize >= sizeof(PlayerData)
@@ -46,25 +36,19 @@ VELQUIN_EXPORT void GetDLLInfo(velquin::PluginInfo* info) {
 }
 
 VELQUIN_EXPORT void CreateRecordingPlayer(GameObject* object, const velquin::CreateParam* params) {
-    const velquin::EngineServices& services = *object->services;
     const char* className = velquin::ParamText(params, 0);
     const int32_t size = velquin::ParamInt(params, 1);
-    object->className = services.AddName(
-        className != nullptr && *className != '\0' ? className : velquin::msg::kPlayerClass);
-    object->instanceName = services.AddName("recorder");
-    object->destroy = Export<velquin::DestroyKindFunction>(object, "DestroyRecordingPlayer");
-    object->message = Export<velquin::MessageKindFunction>(object, "MessageRecordingPlayer");
-    object->destroyName = services.AddName("DestroyRecordingPlayer");
-    object->messageName = services.AddName("MessageRecordingPlayer");
-    const size_t bytes = size > 0 ? static_cast<size_t>(size) : sizeof(PlayerData);
-    object->privateData = std::calloc(1, bytes);
-    object->privateSize = object->privateData != nullptr ? static_cast<uint32_t>(bytes) : 0;
+    velquin::testing::BindObject(
+        object, className != nullptr && *className != '\0' ? className : velquin::msg::kPlayerClass,
+        "DestroyRecordingPlayer", "MessageRecordingPlayer",
+        size > 0 ? static_cast<size_t>(size) : sizeof(PlayerData));
+    object->instanceName = object->services->AddName("recorder");
 }
 
 VELQUIN_EXPORT int32_t MessageRecordingPlayer(GameObject* object, const char* message,
                                               int32_t sender, MessageValue value) {
-    Log() += std::to_string(object->handle) + " " + message + " " + std::to_string(sender) + " " +
-             std::to_string(value) + "\n";
+    velquin::testing::LogLine(
+        {std::to_string(object->handle), message, std::to_string(sender), std::to_string(value)});
     const PlayerData* block = PlayerBlock(object);
     if (block != nullptr && std::strcmp(message, velquin::msg::kIncMaxMp) == 0) {
         return block->maxMp;
@@ -76,19 +60,13 @@ VELQUIN_EXPORT int32_t MessageRecordingPlayer(GameObject* object, const char* me
 }
 
 VELQUIN_EXPORT void DestroyRecordingPlayer(GameObject* object) {
-    for (uint32_t name :
-         {object->className, object->instanceName, object->destroyName, object->messageName}) {
-        object->services->ReleaseName(name);
-    }
-    std::free(object->privateData);
-    object->privateData = nullptr;
-    object->privateSize = 0;
+    velquin::testing::ReleaseObject(object);
 }
 
 VELQUIN_EXPORT const char* RecordingPlayerLog() {
-    return Log().c_str();
+    return velquin::testing::KindLog().c_str();
 }
 
 VELQUIN_EXPORT void RecordingPlayerClearLog() {
-    Log().clear();
+    velquin::testing::KindLog().clear();
 }

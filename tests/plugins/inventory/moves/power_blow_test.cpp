@@ -31,13 +31,6 @@ class PowerBlowTest : public PowerMoveTest {
         MakeReady(item);
         return item;
     }
-
-    std::vector<std::string> DamageLines(const std::vector<std::string>& log) const {
-        std::vector<std::string> lines;
-        std::copy_if(log.begin(), log.end(), std::back_inserter(lines),
-                     [](const std::string& line) { return line.rfind("DAMAGE ", 0) == 0; });
-        return lines;
-    }
 };
 
 TEST_F(PowerBlowTest, ItHitsEveryTargetInTheAreaOnceAndIsSpentOnce) {
@@ -127,7 +120,7 @@ TEST_F(PowerBlowTest, TheStrikeAreaLiesInFrontOfHerByFacing) {
         Data().facing = facing;
         UseMove(item);
         ASSERT_TRUE(StepUntilStanding());
-        std::vector<std::string> struck = DamageLines(TakeDummyLog());
+        std::vector<std::string> struck = LinesOf(TakeDummyLog(), {msg::kDamage});
         std::sort(struck.begin(), struck.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(struck, expected);

@@ -1,6 +1,6 @@
 // The heroine with a power move on her power-move slot, equipped through her
 // inventory as the game equips one, its sprite set replaced by one of the
-// test's own, and the StrikeDummy's targets on her map.
+// test's own, and the TargetDummy's targets on her map.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +14,8 @@
 #include "plugins/include/engine_services.h"
 #include "plugins/include/messages.h"
 #include "plugins/inventory/moves/power_move_data.h"
-#include "tests/plugins/inventory/moves/strike_dummy_exports.h"
+#include "tests/plugins/inventory/target_dummies.h"
 #include "tests/plugins/player/player_input_fixture.h"
-#include "tests/plugins/test_plugin_log.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {
@@ -46,7 +45,7 @@ class PowerMoveTest : public PlayerInputTest {
 
     void SetUp() override {
         PlayerInputTest::SetUp();
-        ASSERT_TRUE(LoadedPlugins().AddPlugin(kStrikeDummyLibrary));
+        ASSERT_TRUE(LoadedPlugins().AddPlugin(kTargetDummyLibrary));
         TakeDummyLog();
         RecordAudio(true, false, false);
     }
@@ -114,12 +113,12 @@ class PowerMoveTest : public PlayerInputTest {
 
     // A target on her map and layer, standing on the rectangle.
     uint32_t Dummy(const Rect& rect) const {
-        const CreateParam params[] = {IntParam(rect.left), IntParam(rect.top), IntParam(rect.right),
-                                      IntParam(rect.bottom), IntParam(Data().layer)};
-        return services().CreateObject(kCreateStrikeDummy, params, Data().map);
+        return PlaceTargetDummy(rect, Data().layer, Data().map);
     }
+    // What her moves did to the targets since the last call.
     static std::vector<std::string> TakeDummyLog() {
-        return TakeTestPluginLog(kStrikeDummyLog, kStrikeDummyClearLog);
+        return LinesOf(TakeTargetDummyLog(),
+                       {msg::kDamage, msg::kParalyze, msg::kPushX, msg::kPushY, msg::kIncMp});
     }
     // A line of the dummy's log for a message from her.
     std::string Line(const char* message, uint32_t dummy, int32_t value) const {

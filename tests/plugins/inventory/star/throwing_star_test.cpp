@@ -13,10 +13,9 @@
 #include "plugins/include/item_data.h"
 #include "plugins/inventory/star/throwing_star_data.h"
 #include "program/world/maps/map.h"
-#include "tests/plugins/inventory/star/star_target_exports.h"
+#include "tests/plugins/inventory/target_dummies.h"
 #include "tests/plugins/player/player_scene.h"
 #include "tests/plugins/queued_sprites.h"
-#include "tests/plugins/test_plugin_log.h"
 #include "tools/picture_io/picture_writers.h"
 
 namespace velquin::testing {
@@ -52,7 +51,7 @@ class ThrowingStarTest : public PlayerSceneTest {
     void SetUp() override {
         PlayerSceneTest::SetUp();
         MapFile map = EmptyMap(kColumns, kRows, 3);
-        map.plugins = {kStarTargetLibrary};
+        map.plugins = {kTargetDummyLibrary};
         SetCell(map.layers[kLayer], kSolidColumn, kSolidRow, -1, 0, 1);
         SetCell(map.layers[kLayer], kLowSolidColumn, kLowSolidRow, -1, 0, 1);
         map.layers[kLayer].parallaxX = kParallaxX;
@@ -90,16 +89,12 @@ class ThrowingStarTest : public PlayerSceneTest {
         ASSERT_EQ(services().GetAnimationFrameCount(picture_, 0), kStarFrames);
     }
 
-    static std::vector<std::string> TakeTargetLog() {
-        return TakeTestPluginLog(kStarTargetLog, kStarTargetClearLog);
-    }
+    // What the targets logged since the last call.
+    static std::vector<std::string> TakeTargetLog() { return TakeTargetDummyLog(); }
 
     // A target on her map and layer; it stands (game height 1) or lies (0).
     uint32_t Target(const Rect& rect, int32_t gameHeight = 1) const {
-        const CreateParam params[] = {IntParam(rect.left),  IntParam(rect.top),
-                                      IntParam(rect.right), IntParam(rect.bottom),
-                                      IntParam(kLayer),     IntParam(gameHeight)};
-        return services().CreateObject(kCreateStarTarget, params, map_);
+        return PlaceTargetDummy(rect, kLayer, map_, gameHeight);
     }
 
     // A star made with the seven values a launch passes.
