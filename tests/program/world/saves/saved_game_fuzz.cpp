@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "os/files/game_files.h"
@@ -47,11 +48,15 @@ Bytes WorldBytes(velquin::PlayMode& play) {
 
 // Loads every plug-in of the game directory once for the whole run: the
 // fuzzer keeps the coverage counters of each instrumented library it has
-// seen, so none may be unmapped when a load frees its last use.
+// seen, so none may be unmapped when a load frees its last use. The shared
+// libraries beside them ("lib...so", the plug-ins' platform layer) are no
+// plug-ins: loaded again from this folder they would be a second copy of the
+// one the fuzzer links.
 void KeepPluginsLoaded() {
     for (const auto& entry : std::filesystem::directory_iterator(VELQUIN_TEST_GAME_DIR)) {
-        if (entry.path().extension() == ".so") {
-            os::LoadLibrary(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".so" && !name.starts_with("lib")) {
+            os::LoadLibrary(name);
         }
     }
 }
