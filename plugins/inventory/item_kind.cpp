@@ -72,9 +72,13 @@ void CreateItem(GameObject* object, const CreateParam* params) {
     object->privateData = data;
     object->privateSize = sizeof(ItemData);
 
-    // One use of the item's library for the object's life. A library that
-    // does not load is no fault: its functions may live in another one.
-    services.LoadPlugin(library);
+    // One use of the item's library for the object's life, given back when it
+    // goes. A library that does not load is no fault (its functions may live
+    // in another one), but it holds no use: the object keeps no library, so
+    // that its end gives back none of another holder's uses.
+    if (!services.LoadPlugin(library)) {
+        Release(services, data->library);
+    }
     if (auto create = reinterpret_cast<ItemCreateFunction>(
             FindItemFunction(services, TextAt(params, item_param::kCreateFunction)))) {
         create(object);
@@ -84,7 +88,8 @@ void CreateItem(GameObject* object, const CreateParam* params) {
 void DestroyItem(GameObject* object) {
     const EngineServices& services = *object->services;
     if (ItemData* data = ItemDataOf(object)) {
-        if (const char* library = services.GetWorldName(data->library)) {
+        if (const char* library =
+                data->library != 0 ? services.GetWorldName(data->library) : nullptr) {
             services.UnloadPlugin(library);
         }
         Release(services, data->library);

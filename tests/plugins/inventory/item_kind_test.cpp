@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,27 @@ TEST_F(ItemKindTest, AnItemWhoseLibraryIsMissingUsesFunctionsLoadedElsewhere) {
     EXPECT_EQ(Send(item, "USE", 3, 4), kLoggedAnswer);
     services().DestroyObject(item);
     EXPECT_EQ(LibraryUses(kItemFunctionsLibrary), 0);
+}
+
+// A library that was missing when the object was made and turns up later,
+// held by someone else: the object's end leaves that holder's use alone.
+TEST_F(ItemKindTest, AnItemThatCouldNotLoadItsLibraryGivesNoUseOfItBack) {
+    const std::string late = "ItemLateArrival.dll";
+    const std::filesystem::path file =
+        std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "ItemLateArrival.so";
+    std::filesystem::remove(file);
+    const uint32_t item = Make({.library = late.c_str()});
+    ASSERT_NE(item, 0u);
+    EXPECT_EQ(Block(item).library, 0u);
+
+    std::filesystem::copy_file(std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "ItemFunctions.so",
+                               file);
+    ASSERT_TRUE(Program().playPlugins->AddRef(late.c_str()));
+    services().DestroyObject(item);
+    EXPECT_EQ(LibraryUses(late.c_str()), 1);
+    Program().playPlugins->Release(late.c_str());
+    Program().playPlugins->Purge();
+    std::filesystem::remove(file);
 }
 
 TEST_F(ItemKindTest, TwoObjectsOfOneItemEachHoldOneUseOfItsLibrary) {
