@@ -211,6 +211,14 @@
     BUILT(GetInventoryItemTextByName)  \
     BUILT(IsInventoryItemEquipped)     \
     BUILT(IsInventoryItemEquippedAt)   \
+    BUILT(PlayMusic)                   \
+    BUILT(StopMusic)                   \
+    BUILT(PauseMusic)                  \
+    BUILT(ResumeMusic)                 \
+    BUILT(SetMusicVolume)              \
+    BUILT(SetMusicVolumeLR)            \
+    BUILT(SetMusicEnabled)             \
+    BUILT(IsMusicEnabled)              \
     /* end of the built services */
 
 namespace velquin {
