@@ -236,7 +236,7 @@ def tiled_map(garden, tilesets):
         "nextlayerid": 6, "nextobjectid": len(objects) + 1,
         "properties": [tiled_property("artset", "town"), tiled_property("cdtrack", 0),
                        tiled_property("conversation", "garden.cnv"),
-                       tiled_property("music", "town.mid"),
+                       tiled_property("music", "Village3.mid"),
                        tiled_property("plugins", "standard.dll")],
         "layers": [ground],
         "tilesets": tilesets,

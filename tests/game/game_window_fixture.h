@@ -209,13 +209,14 @@ class GameWindowTest : public ::testing::Test {
         // puts no window, so that no button of the intro is lit or clicked by
         // where the pointer happened to be.
         X("xdotool mousemove 0 0");
-        std::vector<std::string> environment{
-            "DISPLAY=" + Server().Display(), "VELQUIN_FRAME_DUMP=" + Dump().string(),
-            "XDG_CONFIG_HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy",
-            // The X libraries that SDL loads and unloads keep
-            // memory that no stack can name; the program's own
-            // leaks are checked by the in-process start-up tests.
-            "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> environment{"DISPLAY=" + Server().Display(),
+                                             "VELQUIN_FRAME_DUMP=" + Dump().string(),
+                                             "XDG_CONFIG_HOME=" + work_.string(),
+                                             // The X libraries that SDL loads and unloads keep
+                                             // memory that no stack can name; the program's own
+                                             // leaks are checked by the in-process start-up tests.
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+        environment.insert(environment.end(), audio_.begin(), audio_.end());
         if (!errorFile.empty()) {
             environment.emplace_back("VELQUIN_LOG=1");
         }
@@ -329,6 +330,9 @@ class GameWindowTest : public ::testing::Test {
     fs::path Dump() const { return work_ / "frame.bmp"; }
 
     fs::path work_;
+    // How the game finds its sound card; a test may choose another before it
+    // starts the game.
+    std::vector<std::string> audio_{"SDL_AUDIODRIVER=dummy"};
     std::unique_ptr<XServer> server_;
     std::unique_ptr<WindowManager> windowManager_;
     std::unique_ptr<ChildProcess> game_;

@@ -53,7 +53,9 @@ float GainOf(int volume) {
 MidiPlayer::MidiPlayer(std::unique_ptr<MidiSynth> synth)
     : synth_(std::move(synth)), sequencer_(*synth_) {}
 
-MidiPlayer::~MidiPlayer() = default;
+MidiPlayer::~MidiPlayer() {
+    Detach();
+}
 
 bool MidiPlayer::Load(const char* name) {
     if (name == nullptr || *name == '\0') {
@@ -181,24 +183,48 @@ void MidiPlayer::Render(float* out, size_t frames) {
     }
 }
 
+bool MidiPlayer::AttachTo(os::Mixer& mixer) {
+    stream_ = mixer.CreateStream([this](float* out, size_t frames) {
+        Render(out, frames);
+        return frames;
+    });
+    if (stream_ == nullptr) {
+        return false;
+    }
+    stream_->Play();
+    return true;
+}
+
 std::string MusicSoundFontPath() {
     return os::ReadRegistryString(kRegistryKey, "SoundFont").value_or(kDefaultSoundFont);
 }
 
 MidiPlayer* AcquireMidiPlayer() {
-    std::unique_ptr<MidiSynth> synth;
-    if (Instance().Get() == nullptr) {
-        synth = MidiSynth::Create(MusicSoundFontPath(), kMusicSampleRate);
-        if (synth == nullptr) {
-            return nullptr;
-        }
+    if (Instance().Get() != nullptr) {
+        return Instance().Acquire(nullptr);
     }
-    return Instance().Acquire(std::move(synth));
+    os::Mixer& mixer = os::SharedMixer();
+    if (!mixer.IsReady()) {
+        return nullptr;
+    }
+    std::unique_ptr<MidiSynth> synth = MidiSynth::Create(MusicSoundFontPath(), kMusicSampleRate);
+    if (synth == nullptr) {
+        return nullptr;
+    }
+    MidiPlayer* player = Instance().Acquire(std::move(synth));
+    if (!player->AttachTo(mixer)) {
+        Instance().Release();
+        Instance().Destroy();
+        return nullptr;
+    }
+    return player;
 }
 
 void ReleaseMidiPlayer() {
     if (Instance().Release()) {
-        Instance().Get()->Stop(true);
+        MidiPlayer* player = Instance().Get();
+        player->Stop(true);
+        player->Detach();
         Instance().Destroy();
     }
 }

@@ -2,10 +2,12 @@
 // converts it once into a stream of events, and plays that stream through
 // the General MIDI synth.
 //
-// The game's thread starts, stops, pauses and asks; the audio thread pulls the
-// music with Render, which advances the song and the synth together. What both
-// threads touch is guarded. A looping song starts again at its last event
-// without a gap; a song that plays out stops there, on the audio thread.
+// The game's thread loads, starts, stops, pauses and asks; the audio thread
+// pulls the music with Render (through the player's stream on the mixer),
+// which advances the song and the synth together. What both threads touch is
+// guarded; the game thread never calls the mixer while it holds the guard,
+// since the mixer holds its own lock while it asks for the music. A looping song starts again at
+// its last event without a gap; a song that plays out stops there, on the audio thread.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "os/audio/mixer.h"
 #include "program/media/music/midi_file.h"
 #include "program/media/music/midi_synth.h"
 #include "program/media/music/song_sequencer.h"
@@ -61,6 +64,12 @@ class MidiPlayer {
     // right interleaved; silence unless a song is playing.
     void Render(float* out, size_t frames);
 
+    // Plays into `mixer` from now on: one stream that always asks Render for
+    // its frames. False when the mixer gives no stream.
+    bool AttachTo(os::Mixer& mixer);
+    // The mixer asks for no more music once this returns.
+    void Detach() { stream_.reset(); }
+
   private:
     void StopLocked();
 
@@ -75,10 +84,15 @@ class MidiPlayer {
     bool enabled_ = true;
     std::string songName_;
     std::string playingName_ = "None";
+    // Last, so that it goes first: the audio thread then no longer renders
+    // into what the player is taking apart.
+    std::unique_ptr<os::Stream> stream_;
 };
 
-// The shared player, made on first use: null when the synth cannot be made
-// (no SoundFont), and then nobody is counted.
+// The shared player, made on first use and heard through the shared mixer:
+// null when the mixer has no sound card or the synth cannot be made (no
+// SoundFont), and then nobody is counted. The last release detaches it from
+// the mixer before deleting it.
 MidiPlayer* AcquireMidiPlayer();
 void ReleaseMidiPlayer();
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "os/system/debug_log.h"
 
@@ -105,13 +106,25 @@ void MidiSynth::Send(uint32_t message) {
 }
 
 void MidiSynth::Reset() {
-    fluid_synth_all_sounds_off(fluid_->synth, -1);
+    // The reset lets sounding notes ring out in their release; silencing
+    // them after it ends them for good.
     fluid_synth_system_reset(fluid_->synth);
+    fluid_synth_all_sounds_off(fluid_->synth, -1);
+    // FluidSynth hands out the rest of a block made before the reset, and
+    // carries the reset out at the start of the next block; both are
+    // rendered here and dropped, so that the next frame asked for begins a
+    // block made after the reset, as in a new synth.
+    const size_t block = static_cast<size_t>(fluid_synth_get_internal_bufsize(fluid_->synth));
+    if (block > 0) {
+        std::vector<float> dropped(((block - framesIntoBlock_ % block) % block + block) * 2);
+        Render(dropped.data(), dropped.size() / 2);
+    }
 }
 
 void MidiSynth::Render(float* out, size_t frames) {
     // FluidSynth takes an int count: long requests go in pieces.
     constexpr size_t kLargestPiece = size_t{1} << 20;
+    framesIntoBlock_ += frames;
     while (frames > 0) {
         const size_t piece = std::min(frames, kLargestPiece);
         fluid_synth_write_float(fluid_->synth, static_cast<int>(piece), out, 0, 2, out, 1, 2);

@@ -27,7 +27,8 @@ class MidiSynth {
     int SampleRate() const { return sampleRate_; }
     // A channel message packed as status | first data byte << 8 | second << 16.
     void Send(uint32_t message);
-    // Every sounding note stops at once and every channel is reset.
+    // Every sounding note stops at once and every channel is reset; the next
+    // frame rendered is made after the reset.
     void Reset();
     // `frames` stereo frames, left and right interleaved, written to `out`.
     void Render(float* out, size_t frames);
@@ -38,6 +39,9 @@ class MidiSynth {
 
     std::unique_ptr<Fluid> fluid_;
     int sampleRate_;
+    // Frames rendered since the synth was made: where FluidSynth stands in
+    // its block.
+    size_t framesIntoBlock_ = 0;
 };
 
 }  // namespace velquin

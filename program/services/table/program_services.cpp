@@ -215,6 +215,14 @@
     BUILT(GetInventoryItemTextByName)  \
     BUILT(IsInventoryItemEquipped)     \
     BUILT(IsInventoryItemEquippedAt)   \
+    BUILT(PlayMusic)                   \
+    BUILT(StopMusic)                   \
+    BUILT(PauseMusic)                  \
+    BUILT(ResumeMusic)                 \
+    BUILT(SetMusicVolume)              \
+    BUILT(SetMusicVolumeLR)            \
+    BUILT(SetMusicEnabled)             \
+    BUILT(IsMusicEnabled)              \
     BUILT(PlayCDTrack)                 \
     BUILT(StopCDAudio)                 \
     BUILT(ToggleCDPause)               \

@@ -5,6 +5,7 @@
 // It prints what it holds, so that its caller knows it got that far.
 #include <cstdio>
 
+#include "os/audio/mixer.h"
 #include "os/files/game_files.h"
 #include "os/system/clock.h"
 #include "program/core/platform_state.h"
@@ -53,6 +54,8 @@ int main() {
     FillEngineServices(GetEngineServices());
     const EngineServices& services = GetEngineServices();
     program.inputManager = AcquireInputManager();
+    // The music plays into a mix nobody pulls, not a sound card.
+    os::InstallSharedMixer(os::Mixer::Open(os::MixerBackend::Offline));
     program.midiPlayer = AcquireMidiPlayer();
     const uint32_t font = services.LoadFont("art\\font.npx");
     const uint32_t textBox = services.CreateTextBox(0, 1, 0, 0, 0);

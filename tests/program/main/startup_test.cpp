@@ -67,6 +67,7 @@ class StartupTest : public testing::TempGameDir {
     }
     void TearDown() override {
         Shutdown();
+        os::InstallSharedMixer(nullptr);
         EXPECT_EQ(Platform().screenDisplay, nullptr);
         EXPECT_EQ(Platform().memoryDisplay, nullptr);
         EXPECT_EQ(Program().modeManager, nullptr);
@@ -186,10 +187,12 @@ TEST_F(StartupTest, TheBoundEscapeActionClosesTheIntroAndTheLastFrameShutsDown) 
     EXPECT_EQ(Platform().screenDisplay, nullptr);
 }
 
-// Nothing renders the music here, so the start-up song never plays out: the
-// wait for it must end by real time even on the stopped clock of a test.
+// Nothing renders the music of the offline mixer here, so the start-up song
+// never plays out: the wait for it must end by real time even on the stopped
+// clock of a test.
 TEST_F(StartupTest, TheWaitForTheStartUpSongEndsOnAStoppedClock) {
     UseScreen(false);
+    os::InstallSharedMixer(os::Mixer::Open(os::MixerBackend::Offline));
     std::filesystem::create_directories(root_ / "music");
     std::filesystem::copy_file(
         std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "music" / "SetupGM.mid",

@@ -193,7 +193,7 @@ class GardenMapTest : public ::testing::Test {
 TEST_F(GardenMapTest, IsAnOutdoorMapOfTheTownsArtLargerThanTheScreen) {
     EXPECT_EQ(garden_.ArtSetName(), "town");
     EXPECT_EQ(garden_.ConversationName(), "garden.cnv");
-    EXPECT_EQ(garden_.MidiName(), "town.mid");
+    EXPECT_EQ(garden_.MidiName(), "Village3.mid");
     EXPECT_EQ(garden_.PluginNames(), std::vector<std::string>{"standard.dll"});
     EXPECT_GE(garden_.Width() * kTileSize, 640);
     EXPECT_GE(garden_.Height() * kTileSize, 480);

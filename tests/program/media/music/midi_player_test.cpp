@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "os/audio/mixer.h"
 #include "os/files/registry.h"
 #include "os/system/debug_log.h"
 #include "program/media/music/midi_file.h"
@@ -309,8 +310,11 @@ class SoundFontSetting : public ::testing::Test {
         char pattern[] = "/tmp/velquin-soundfont-XXXXXX";
         root_ = mkdtemp(pattern);
         setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        // The shared player plays into the shared mixer: one that is ready.
+        os::InstallSharedMixer(os::Mixer::Open(os::MixerBackend::Offline));
     }
     void TearDown() override {
+        os::InstallSharedMixer(nullptr);
         unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(root_);
     }

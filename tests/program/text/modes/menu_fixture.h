@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "os/audio/mixer.h"
 #include "os/files/game_files.h"
 #include "os/input/keyboard.h"
 #include "os/video/window.h"
@@ -84,6 +85,8 @@ class MenuModeTest : public ::testing::Test {
     void SetUp() override {
         os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::ResetKeyState();
+        // The menus' music plays into a mix nobody pulls, not a sound card.
+        os::InstallSharedMixer(os::Mixer::Open(os::MixerBackend::Offline));
         savedFormat_ = Pixel16Format;
         Pixel16Format = 2;
         ASSERT_TRUE(display_.SetMode(320, 240, 16, false));
@@ -108,6 +111,7 @@ class MenuModeTest : public ::testing::Test {
         EXPECT_EQ(SpriteCacheUseCount(), 0) << "every picture and font is given back";
         Pixel16Format = savedFormat_;
         os::ResetKeyState();
+        os::InstallSharedMixer(nullptr);
     }
 
     // A menu built from the file, appended and made active like an opened

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "os/audio/mixer.h"
 #include "program/main/startup.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
+#include "tests/program/media/music/song_render.h"
 #include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
@@ -36,6 +39,7 @@ class HeadlessPlayTest : public ::testing::Test {
     }
     void TearDown() override {
         Shutdown();
+        os::InstallSharedMixer(nullptr);
         Platform() = PlatformState{};
         os::FreezeClock(false);
     }
@@ -126,8 +130,8 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     // class and instance names its kind gives (chests, loot and bookcases
     // have none), from the map's last object to its first: the square's
     // sparkle, the old oak that reads like a bookcase, the warp to the
-    // garden, the garden door, the bush, the dropped gold, the gold chest, the crier and the old chest;
-    // then the player. Both plug-ins the map names are held.
+    // garden, the garden door, the bush, the dropped gold, the gold chest, the crier and the old
+    // chest; then the player. Both plug-ins the map names are held.
     EXPECT_EQ(DumpObjects(*play),
               "22 AnimObject sparkle\\sparkle.npx map 31\n"
               "23 - - map 31\n"
@@ -143,6 +147,25 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     EXPECT_EQ(DumpPlugins(*play), "standard.dll 1\nTownsfolk.dll 1\n");
     ASSERT_NE(CurrentDrawLayers(), nullptr);
     EXPECT_EQ(CurrentDrawLayers()->TreeCount(), 4);
+}
+
+// The town's song, as the play mode starts it on the map, is what the mix
+// holds: nothing was mixed before the map was shown, so the mix begins with
+// the song's first frame.
+TEST_F(HeadlessPlayTest, TheSampleTownPlaysItsSongIntoTheMix) {
+    constexpr size_t kFrames = 3 * kMusicSampleRate;
+    std::unique_ptr<os::Mixer> offline = os::Mixer::Open(os::MixerBackend::Offline);
+    os::Mixer& mixer = *offline;
+    os::InstallSharedMixer(std::move(offline));
+    ASSERT_NO_FATAL_FAILURE(ShowSampleMap());
+    ASSERT_NE(Program().midiPlayer, nullptr);
+    EXPECT_STREQ(Program().midiPlayer->GetSongName(), "town.mid");
+    Samples mixed(kFrames * 2);
+    ASSERT_TRUE(mixer.Render(mixed.data(), kFrames));
+    const Samples town = RenderSongAlone(
+        (std::filesystem::path(VELQUIN_TEST_GAME_DIR) / "music" / "town.mid").string(), kFrames);
+    ASSERT_FALSE(Silent(mixed));
+    EXPECT_GT(Correlation(mixed, 0, town), 0.9);
 }
 
 // A frame's pixels, row by row.
