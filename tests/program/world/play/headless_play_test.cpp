@@ -7,62 +7,15 @@
 #include <sstream>
 #include <vector>
 
-#include "program/main/startup.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
-#include "tests/program/world/play/play_fixture.h"
+#include "tests/program/world/play/headless_play_fixture.h"
 
 namespace velquin::testing {
 namespace {
 
 constexpr int kSteps = 1000;
-
-class HeadlessPlayTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
-        os::FreezeClock(true);
-        os::SetTickCount(kStartTime);
-        Platform() = PlatformState{};
-        Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
-            if (kind != kScreenDisplay) {
-                return CreateDisplay(kind, window, flags);
-            }
-            auto* screen = new RawDisplay(window, flags);
-            screen->kind = kScreenDisplay;
-            return screen;
-        };
-    }
-    void TearDown() override {
-        Shutdown();
-        Platform() = PlatformState{};
-        os::FreezeClock(false);
-    }
-
-    // Starts the program and a play mode with the PlayTester player, and runs
-    // the frame that switches it to the sample map.
-    void ShowSampleMap() {
-        ASSERT_TRUE(StartGame(nullptr));
-        ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
-        GetEngineServices().OpenPlayMode(0, 0);
-        play_ = CurrentPlayMode();
-        ASSERT_NE(play_, nullptr);
-        Program().modeManager->Update();
-        play_->MakeCurrent();
-        town_ = GetEngineServices().LoadMap("town.map");
-        ASSERT_NE(town_, 0u);
-        Program().requestedMap = town_;
-        // The switch to the map starts the clock over: the next step is due two
-        // steps after it.
-        os::AdvanceClock(StepClock::kStepMs + 1);
-        Program().modeManager->Update();
-        ASSERT_EQ(Program().shownMap, town_);
-    }
-
-    PlayMode* play_ = nullptr;
-    uint32_t town_ = 0;
-};
 
 // One line per object: handle, class, instance and map.
 std::string DumpObjects(const PlayMode& play) {
@@ -126,8 +79,8 @@ TEST_F(HeadlessPlayTest, APlayModeOnTheSampleMapRunsAThousandSteps) {
     // class and instance names its kind gives (chests, loot and bookcases
     // have none), from the map's last object to its first: the square's
     // sparkle, the old oak that reads like a bookcase, the warp to the
-    // garden, the garden door, the bush, the dropped gold, the gold chest, the crier and the old chest;
-    // then the player. Both plug-ins the map names are held.
+    // garden, the garden door, the bush, the dropped gold, the gold chest, the crier and the old
+    // chest; then the player. Both plug-ins the map names are held.
     EXPECT_EQ(DumpObjects(*play),
               "22 AnimObject sparkle\\sparkle.npx map 31\n"
               "23 - - map 31\n"
