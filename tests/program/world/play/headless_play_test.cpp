@@ -9,64 +9,16 @@
 #include <vector>
 
 #include "os/audio/mixer.h"
-#include "program/main/startup.h"
 #include "program/platform/sprites/sprite_cache.h"
 #include "program/world/objects/plugin_registry.h"
 #include "program/world/tables/name_table.h"
 #include "tests/program/media/music/song_render.h"
-#include "tests/program/world/play/play_fixture.h"
+#include "tests/program/world/play/headless_play_fixture.h"
 
 namespace velquin::testing {
 namespace {
 
 constexpr int kSteps = 1000;
-
-class HeadlessPlayTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
-        os::FreezeClock(true);
-        os::SetTickCount(kStartTime);
-        Platform() = PlatformState{};
-        Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
-            if (kind != kScreenDisplay) {
-                return CreateDisplay(kind, window, flags);
-            }
-            auto* screen = new RawDisplay(window, flags);
-            screen->kind = kScreenDisplay;
-            return screen;
-        };
-    }
-    void TearDown() override {
-        Shutdown();
-        os::InstallSharedMixer(nullptr);
-        Platform() = PlatformState{};
-        os::FreezeClock(false);
-    }
-
-    // Starts the program and a play mode with the PlayTester player, and runs
-    // the frame that switches it to the sample map.
-    void ShowSampleMap() {
-        ASSERT_TRUE(StartGame(nullptr));
-        ASSERT_TRUE(LoadedPlugins().AddPlugin(kPlayTesterLibrary));
-        GetEngineServices().OpenPlayMode(0, 0);
-        play_ = CurrentPlayMode();
-        ASSERT_NE(play_, nullptr);
-        Program().modeManager->Update();
-        play_->MakeCurrent();
-        town_ = GetEngineServices().LoadMap("town.map");
-        ASSERT_NE(town_, 0u);
-        Program().requestedMap = town_;
-        // The switch to the map starts the clock over: the next step is due two
-        // steps after it.
-        os::AdvanceClock(StepClock::kStepMs + 1);
-        Program().modeManager->Update();
-        ASSERT_EQ(Program().shownMap, town_);
-    }
-
-    PlayMode* play_ = nullptr;
-    uint32_t town_ = 0;
-};
 
 // One line per object: handle, class, instance and map.
 std::string DumpObjects(const PlayMode& play) {
