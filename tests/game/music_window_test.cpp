@@ -1,6 +1,7 @@
 // The real program's music: recorded through SDL's disk driver, a new game on
 // the sample town plays the town's song as the MIDI player renders it alone;
-// and with no sound card at all the game plays, silent, and ends well.
+// with the disc found, the disc's track in its place; and with no sound card
+// at all the game plays, silent, and ends well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "program/media/sound/wave_file.h"
+#include "program/media/sound/wave_samples.h"
 #include "tests/game/game_window_fixture.h"
 #include "tests/program/media/music/song_render.h"
 
@@ -85,33 +88,68 @@ Alignment Align(const Samples& recording, const Samples& reference, size_t first
     return fine;
 }
 
-class MusicWindowTest : public GameWindowTest {};
+// The first frames of a 16-bit stereo WAV track of the disc.
+Samples TrackStart(const fs::path& track, size_t frames) {
+    std::ifstream in(track, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    WaveFile wave;
+    const char* reason = nullptr;
+    WaveSamples decoded;
+    if (ReadWave(bytes, wave, reason) != kWaveOk || DecodeWave(wave, decoded) != kWaveOk ||
+        decoded.format.bitsPerSample != 16 || decoded.format.channels != 2) {
+        return {};
+    }
+    Samples samples(std::min<size_t>(frames, decoded.frames) * 2);
+    std::memcpy(samples.data(), decoded.bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+class MusicWindowTest : public GameWindowTest {
+  protected:
+    // Starts a new game with the sound recorded by SDL's disk driver, and
+    // holds the recording against `reference` from where the town's music
+    // may start: between the key press and the first sight of the town.
+    void ExpectTheTownPlays(const Samples& reference, std::vector<std::string> environment = {}) {
+        ASSERT_FALSE(Silent(reference));
+        const fs::path recording = work_ / "sound.raw";
+        audio_ = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.string()};
+        audio_.insert(audio_.end(), environment.begin(), environment.end());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        const uintmax_t beforeKey = SizeOf(recording);
+        Press("Return");
+        ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
+        const uintmax_t townSeen = SizeOf(recording);
+        const uintmax_t enough = townSeen + kComparedFrames * kBytesPerFrame;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+        while (SizeOf(recording) < enough && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectEndsWhenAskedTo());
+        const Samples recorded = ReadRecording(recording);
+        ASSERT_GE(recorded.size() * 2, enough) << "too little sound was recorded";
+        const Alignment found =
+            Align(recorded, reference, beforeKey / kBytesPerFrame, townSeen / kBytesPerFrame);
+        EXPECT_GT(found.correlation, 0.9) << "best fit at frame " << found.frame;
+    }
+};
 
 TEST_F(MusicWindowTest, TheTownPlaysItsSongOnTheSoundCard) {
-    const fs::path recording = work_ / "sound.raw";
-    audio_ = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording.string()};
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    // The town's song starts between the key press and the first sight of
-    // the town.
-    const uintmax_t beforeKey = SizeOf(recording);
-    Press("Return");
-    ASSERT_TRUE(WaitForGrass()) << "the sample map did not appear";
-    const uintmax_t townSeen = SizeOf(recording);
-    const uintmax_t enough = townSeen + kComparedFrames * kBytesPerFrame;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    while (SizeOf(recording) < enough && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsWhenAskedTo());
-    const Samples recorded = ReadRecording(recording);
-    ASSERT_GE(recorded.size() * 2, enough) << "too little sound was recorded";
+    ExpectTheTownPlays(RenderSongAlone((fs::path(VELQUIN_GAME_DIR) / "music" / "town.mid").string(),
+                                       kComparedFrames));
+}
 
-    const Samples town = RenderSongAlone(
-        (fs::path(VELQUIN_GAME_DIR) / "music" / "town.mid").string(), kComparedFrames);
-    ASSERT_FALSE(Silent(town));
-    const Alignment found =
-        Align(recorded, town, beforeKey / kBytesPerFrame, townSeen / kBytesPerFrame);
-    EXPECT_GT(found.correlation, 0.9) << "best fit at frame " << found.frame;
+// With a disc where the look-up searches, the town plays the disc's track 2
+// in place of its song. The sample disc's track 2 is the town's song itself,
+// so the test's disc has the sample's track 3 there: only the disc plays that.
+TEST_F(MusicWindowTest, WithTheDiscFoundTheTownPlaysItsTrack) {
+    const fs::path sample = VELQUIN_SAMPLE_DISC;
+    const fs::path disc = work_ / "mounts" / "QUESSA";
+    fs::create_directories(disc);
+    fs::copy_file(sample / "volume.label", disc / "volume.label");
+    fs::copy_file(sample / "track03.wav", disc / "track02.wav");
+    ExpectTheTownPlays(TrackStart(disc / "track02.wav", kComparedFrames),
+                       {"VELQUIN_CD_DIRS=" + disc.string()});
 }
 
 TEST_F(MusicWindowTest, WithoutASoundCardTheGamePlaysAndEndsWell) {
