@@ -22,6 +22,7 @@
 #include "program/world/play/play_mode.h"
 #include "program/world/play/step_clock.h"
 #include "tests/game/items_scene.h"
+#include "tests/program/main/headless_screen.h"
 
 namespace {
 
@@ -39,19 +40,6 @@ int Fail(const char* what) {
     std::fprintf(stderr, "items_save: %s\n", what);
     Shutdown();
     return 1;
-}
-
-// Every display is a memory display: nothing is shown.
-void RunHeadless() {
-    Platform() = PlatformState{};
-    Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
-        if (kind != kScreenDisplay) {
-            return CreateDisplay(kind, window, flags);
-        }
-        auto* screen = new RawDisplay(window, flags);
-        screen->kind = kScreenDisplay;
-        return screen;
-    };
 }
 
 void Frame() {
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
     os::SetGameDirectory(argv[1]);
     os::FreezeClock(true);
     os::SetTickCount(kStartTime);
-    RunHeadless();
+    testing::UseHeadlessScreen();
     if (!StartGame(nullptr)) {
         return Fail("the program did not start");
     }

@@ -6,6 +6,7 @@
 
 #include "os/audio/mixer.h"
 #include "program/main/startup.h"
+#include "tests/program/main/headless_screen.h"
 #include "tests/program/world/play/play_fixture.h"
 
 namespace velquin::testing {
@@ -16,15 +17,7 @@ class HeadlessPlayTest : public ::testing::Test {
         os::SetGameDirectory(VELQUIN_TEST_GAME_DIR);
         os::FreezeClock(true);
         os::SetTickCount(kStartTime);
-        Platform() = PlatformState{};
-        Platform().createDisplay = [](int kind, os::Window* window, int flags) -> Display* {
-            if (kind != kScreenDisplay) {
-                return CreateDisplay(kind, window, flags);
-            }
-            auto* screen = new RawDisplay(window, flags);
-            screen->kind = kScreenDisplay;
-            return screen;
-        };
+        UseHeadlessScreen();
     }
     void TearDown() override {
         Shutdown();
