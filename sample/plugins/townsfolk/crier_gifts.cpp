@@ -1,7 +1,8 @@
-// The crier's gifts to the heroine, conversation functions called as the
-// greeting's answers are shown: she turns into a songbird for a while, a light
-// ball joins her, or she learns the fire spell, which goes on her second
-// button so that Ctrl casts it.
+// The townsfolk's gifts to the heroine, conversation functions called as a
+// conversation's lines are shown. The crier's: she turns into a songbird for a
+// while, a light ball joins her, or she learns the fire spell, which goes on
+// her second button so that Ctrl casts it. The gardener's: throwing stars on
+// her first button, which she throws as she strikes, and herbs on her second.
 #include <cstdint>
 
 #include "create_params.h"
@@ -26,6 +27,10 @@ constexpr int32_t kCompanionFirstWords = 1;
 // The companion appears this far to the right of her frame's corner.
 constexpr int32_t kCompanionOffset = 48;
 constexpr const char* kSpell = "Fire Spell";
+constexpr const char* kStars = "Bronze Shuriken";
+constexpr int32_t kStarCount = 10;
+constexpr const char* kHerbs = "Herb";
+constexpr int32_t kHerbCount = 3;
 
 // The heroine. A conversation's functions run with the conversation's own
 // names current, so she is found by the services that reach into the world
@@ -56,6 +61,14 @@ bool HasCompanion(const EngineServices* services) {
 
 int32_t Ask(const EngineServices* services, uint32_t object, const char* message) {
     return services->SendObjectMessage(object, message, 0, 0);
+}
+
+// Gives her items up to `count`, so that a gift asked for again tops them up.
+void TopUp(const EngineServices* services, uint32_t inventory, const char* item, int32_t count) {
+    const int32_t missing = count - services->GetInventoryItemCount(inventory, item);
+    if (missing > 0) {
+        services->AddInventoryItem(inventory, item, missing);
+    }
 }
 
 }  // namespace
@@ -92,9 +105,19 @@ VELQUIN_EXPORT int32_t TeachFireSpell(const EngineServices* services, int32_t /*
     if (data == nullptr) {
         return 0;
     }
-    if (services->GetInventoryItemCount(data->inventory, kSpell) < 1) {
-        services->AddInventoryItem(data->inventory, kSpell, 1);
-    }
+    TopUp(services, data->inventory, kSpell, 1);
     data->secondButtonItem = services->EquipInventoryItem(data->inventory, kSpell, 0);
+    return 0;
+}
+
+VELQUIN_EXPORT int32_t GiveGardenersGifts(const EngineServices* services, int32_t /*unused*/) {
+    PlayerData* data = HeroineData(services);
+    if (data == nullptr) {
+        return 0;
+    }
+    TopUp(services, data->inventory, kStars, kStarCount);
+    TopUp(services, data->inventory, kHerbs, kHerbCount);
+    data->firstButtonItem = services->EquipInventoryItem(data->inventory, kStars, 1);
+    data->secondButtonItem = services->EquipInventoryItem(data->inventory, kHerbs, 0);
     return 0;
 }

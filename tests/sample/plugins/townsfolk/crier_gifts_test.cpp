@@ -1,7 +1,8 @@
 // The crier's gifts, the conversation functions of the Townsfolk plug-in, on
 // the sample town with the real heroine, the real follower and the sample's
-// spell plug-in: the songbird form, a companion that stays single, and the
-// fire spell on her second button, which Ctrl casts.
+// spell plug-in: the songbird form, a companion that stays single, the fire
+// spell on her second button, which Ctrl casts, and the gardener's throwing
+// stars and herbs on her buttons.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,6 +94,41 @@ TEST_F(CrierGiftsTest, TheFireSpellGoesOnHerSecondButtonAndCtrlCastsIt) {
     // Taught twice, she still carries one spell.
     Give("TeachFireSpell");
     EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Fire Spell"), 1);
+}
+
+TEST_F(CrierGiftsTest, TheGardenersStarsFlyWhenSheStrikesAndHisHerbsHealOnCtrl) {
+    // Facing left, away from the crier, so that Space strikes rather than talks.
+    Data().facing = 3;
+    Data().hp = Data().maxHp - 15;
+    Give("GiveGardenersGifts");
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Bronze Shuriken"), 10);
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Herb"), 3);
+    ASSERT_NE(Data().firstButtonItem, 0u);
+    ASSERT_NE(Data().secondButtonItem, 0u);
+
+    ASSERT_EQ(Data().state, player_state::kStand) << "state " << Data().state;
+    Hold(key::kSpace);
+    WorldStep();
+    Release(key::kSpace);
+    uint32_t* stars = services().FindObjects("Weapon", "ThrowingStar");
+    EXPECT_NE(stars, nullptr) << "no star flies";
+    services().FreeEngineMemory(stars);
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Bronze Shuriken"), 9);
+
+    for (int step = 0; step < 100 && Data().state != player_state::kStand; ++step) {
+        WorldStep();
+    }
+    const int32_t hurt = Data().hp;
+    Hold(key::kControl);
+    WorldStep();
+    Release(key::kControl);
+    EXPECT_EQ(Data().hp, hurt + 10);
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Herb"), 2);
+
+    // Asked again, he tops her up.
+    Give("GiveGardenersGifts");
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Bronze Shuriken"), 10);
+    EXPECT_EQ(services().GetInventoryItemCount(Data().inventory, "Herb"), 3);
 }
 
 }  // namespace
