@@ -237,7 +237,7 @@ def tiled_map(garden, tilesets):
         "properties": [tiled_property("artset", "town"), tiled_property("cdtrack", 0),
                        tiled_property("conversation", "garden.cnv"),
                        tiled_property("music", "Village3.mid"),
-                       tiled_property("plugins", "standard.dll")],
+                       tiled_property("plugins", "standard.dll, Townsfolk.dll")],
         "layers": [ground],
         "tilesets": tilesets,
     }

@@ -194,7 +194,8 @@ TEST_F(GardenMapTest, IsAnOutdoorMapOfTheTownsArtLargerThanTheScreen) {
     EXPECT_EQ(garden_.ArtSetName(), "town");
     EXPECT_EQ(garden_.ConversationName(), "garden.cnv");
     EXPECT_EQ(garden_.MidiName(), "Village3.mid");
-    EXPECT_EQ(garden_.PluginNames(), std::vector<std::string>{"standard.dll"});
+    // Townsfolk holds the function of the gardener's gifts.
+    EXPECT_EQ(garden_.PluginNames(), (std::vector<std::string>{"standard.dll", "Townsfolk.dll"}));
     EXPECT_GE(garden_.Width() * kTileSize, 640);
     EXPECT_GE(garden_.Height() * kTileSize, 480);
     ASSERT_FALSE(garden_.Images().empty());
